@@ -186,7 +186,8 @@ module Sketchup
       options(@model.shadow_info, @settings['shadowInfo'])
       options(@model.rendering_options, @settings['renderingOptions'])
       options(@model.options['PageOptions'], @settings['pageOptions'])
-      @model.active_view.camera = @settings['camera'] ? camera(@settings['camera']) : framing
+      view = @settings['camera'] || @document.camera
+      @model.active_view.camera = view ? camera(view) : framing
       pages = @settings.fetch('pages', []).map { |spec| page(spec) }
       selected = @settings['selectedPage']
       @model.pages.mark_selected(pages[selected]) if selected.is_a?(Integer) && pages[selected]

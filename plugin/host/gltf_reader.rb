@@ -88,9 +88,10 @@ module Sketchup
     InstanceSpec = Struct.new(:name, :definition, :matrix, :attributes, :layer, :hidden, :material)
     # top: the DefinitionSpec of the model's own entities; settings: what this host saved, or {};
     # own: whether this host wrote the file; sun: the file's directional light ({ 'direction' =>
-    # host vector towards the sun, 'name', 'color', 'intensity' }) or nil; warnings: texts of
-    # what was left out.
-    Document = Struct.new(:materials, :definitions, :top, :settings, :own, :sun, :warnings)
+    # host vector towards the sun, 'name', 'color', 'intensity' }) or nil; camera: its first
+    # camera as the host's view ({ 'eye', 'target', 'up', 'perspective', 'fov' or 'height' }) or
+    # nil; warnings: texts of what was left out.
+    Document = Struct.new(:materials, :definitions, :top, :settings, :own, :sun, :warnings, :camera)
 
     def self.read(path) = new(path).read
 
@@ -123,7 +124,8 @@ module Sketchup
             else
               DefinitionSpec.new('', false, [], roots.filter_map { |r| instance(r, []) }, {})
             end
-      Document.new(materials, @definitions, top, own ? settings : {}, own, own ? nil : sun(roots), @warnings)
+      Document.new(materials, @definitions, top, own ? settings : {}, own, own ? nil : sun(roots), @warnings,
+                   own ? nil : view_camera(roots))
     rescue ModelFileError
       raise
     rescue JSON::NestingError, SystemStackError
@@ -281,22 +283,14 @@ module Sketchup
       end
       component = spec['componentType']
       refuse("has accessor #{index} of component type #{component.inspect}") unless components.include?(component)
-      refuse("has accessor #{index} with sparse values, which the host does not read") if spec.key?('sparse')
       count = integer(spec, 'count', nil, min: 1, max: 3 * MAX_TRIANGLES * 4)
-      format, size = COMPONENTS.fetch(component)
       width = WIDTHS.fetch(type)
-      element = size * width
-      return Array.new(count) { Array.new(width, 0) } unless spec.key?('bufferView')
-
-      data, offset, length, stride = view_bytes(spec['bufferView'])
-      stride = stride.nil? ? element : integer({ 's' => stride }, 's', nil, min: element, max: 252)
-      start = offset + integer(spec, 'byteOffset', 0)
-      refuse("has accessor #{index} beyond its buffer view") if start - offset + stride * (count - 1) + element > length
-      values = if stride == element
-                 data.byteslice(start, count * element).unpack("#{format}#{count * width}").each_slice(width).to_a
+      values = if spec.key?('bufferView')
+                 elements(spec, index, component, width, count, stride: true)
                else
-                 Array.new(count) { |i| data.unpack("@#{start + i * stride}#{format}#{width}") }
+                 Array.new(count) { Array.new(width, 0) }
                end
+      sparse(spec['sparse'], index, component, width, values) if spec.key?('sparse')
       if component != 5126 && spec['normalized']
         scale = NORMALIZE.fetch(component) { refuse("has accessor #{index} normalized with 32-bit integers") }
         values.map! { |v| v.map { |c| [c / scale, -1.0].max } }
@@ -305,6 +299,38 @@ module Sketchup
         refuse("has accessor #{index} holding a number that is not finite")
       end
       values
+    end
+
+    # `count` elements of `width` components from the buffer view and byte offset `spec` names
+    # (an accessor's, or a sparse accessor's indices or values, which are tightly packed).
+    def elements(spec, index, component, width, count, stride: false)
+      format, size = COMPONENTS.fetch(component)
+      element = size * width
+      data, offset, length, given = view_bytes(spec['bufferView'])
+      given = nil unless stride
+      stride = given.nil? ? element : integer({ 's' => given }, 's', nil, min: element, max: 252)
+      start = offset + integer(spec, 'byteOffset', 0)
+      refuse("has accessor #{index} beyond its buffer view") if start - offset + stride * (count - 1) + element > length
+      if stride == element
+        data.byteslice(start, count * element).unpack("#{format}#{count * width}").each_slice(width).to_a
+      else
+        Array.new(count) { |i| data.unpack("@#{start + i * stride}#{format}#{width}") }
+      end
+    end
+
+    # A sparse accessor's substitutes, in place: its values at its (increasing) indices.
+    def sparse(spec, index, component, width, values)
+      refuse("has accessor #{index} with malformed sparse values") unless spec.is_a?(Hash) &&
+                                                                          spec['indices'].is_a?(Hash) &&
+                                                                          spec['values'].is_a?(Hash)
+      count = integer(spec, 'count', nil, min: 1, max: values.length)
+      kind = spec['indices']['componentType']
+      refuse("has accessor #{index} with sparse indices of type #{kind.inspect}") unless [5121, 5123, 5125].include?(kind)
+      at = elements(spec['indices'], index, kind, 1, count).map(&:first)
+      unless at.each_cons(2).all? { |a, b| a < b } && at.last < values.length
+        refuse("has accessor #{index} with sparse indices out of order or beyond its count")
+      end
+      at.zip(elements(spec['values'], index, component, width, count)) { |i, value| values[i] = value }
     end
 
     # --- materials ------------------------------------------------------------------------------
@@ -508,7 +534,10 @@ module Sketchup
       own = extras(spec)
       saved = own['definition'].is_a?(String)
       light = node_light(spec)
-      return placed_light(index, spec, light) if light && !saved && !spec.key?('mesh') && children_of(index).empty?
+      bare = !spec.key?('mesh') && children_of(index).empty?
+      return placed_light(index, spec, light) if light && !saved && bare
+      # A camera alone is the view (view_camera), nothing to place.
+      return nil if spec.key?('camera') && bare && !saved
 
       key = key_of(index)
       definition = @keys[key] ||= begin
@@ -720,27 +749,57 @@ module Sketchup
       end
     end
 
-    # The first directional light, as the host's sun: its direction towards the sun (the node's +z
-    # in the world) in the host's axes.
-    def sun(roots)
+    # Each node's world matrix (glTF's axes) with the node, in the order of the tree.
+    def world_nodes(roots)
       found = []
       walk = lambda do |index, matrix|
         spec = node(index)
         world = GltfAxes.multiply(matrix, local_matrix(spec, index))
-        light = node_light(spec)
-        found << [light, world] if light && light['type'] == 'directional'
+        found << [spec, world]
         children_of(index).each { |child| walk.call(child, world) }
       end
       roots.each { |root| walk.call(root, GltfAxes::IDENTITY) }
+      found
+    end
+
+    def unit_vector(x, y, z)
+      length = Math.sqrt(x * x + y * y + z * z)
+      length.positive? ? [x / length, y / length, z / length] : nil
+    end
+
+    # The first camera a node holds, as the host's view: from the node, along its -z, its +y up.
+    def view_camera(roots)
+      spec, world = world_nodes(roots).find { |n, _| n.key?('camera') } || return
+      camera = item('cameras', spec['camera'], 'a node')
+      eye = GltfAxes.to_host_point(world[12], world[13], world[14])
+      look = unit_vector(*GltfAxes.to_host_point(-world[8], -world[9], -world[10]))
+      up = unit_vector(*GltfAxes.to_host_point(world[4], world[5], world[6]))
+      return nil unless look && up && eye.all? { |c| c.abs < MAX_COORDINATE }
+
+      view = { 'eye' => eye, 'target' => eye.zip(look).map { |e, l| e + l * GltfAxes::INCHES_PER_METRE }, 'up' => up }
+      if camera['type'] == 'orthographic'
+        ortho = hash_at(camera, 'orthographic')
+        view.merge('perspective' => false,
+                   'height' => 2 * unit(ortho, 'ymag', 1.0, 'orthographic camera', max: MAX_COORDINATE) * GltfAxes::INCHES_PER_METRE)
+      else
+        fov = unit(hash_at(camera, 'perspective'), 'yfov', 0.6, 'perspective camera', max: Math::PI)
+        view.merge('perspective' => true, 'fov' => (fov * 180 / Math::PI).clamp(1.0, 179.0))
+      end
+    end
+
+    # The first directional light, as the host's sun: its direction towards the sun (the node's +z
+    # in the world) in the host's axes.
+    def sun(roots)
+      found = world_nodes(roots).filter_map do |spec, world|
+        light = node_light(spec)
+        [light, world] if light && light['type'] == 'directional'
+      end
       return nil if found.empty?
 
       warning("has #{found.length} directional lights: the host's sun follows the first") if found.length > 1
       light, world = found.first
-      direction = GltfAxes.to_host_point(world[8], world[9], world[10])
-      length = Math.sqrt(direction.sum { |c| c * c })
-      return nil unless length.positive?
-
-      light.merge('direction' => direction.map { |c| c / length })
+      direction = unit_vector(*GltfAxes.to_host_point(world[8], world[9], world[10]))
+      direction && light.merge('direction' => direction)
     end
 
     # --- what this host saved -------------------------------------------------------------------

@@ -43,6 +43,7 @@ module Sketchup
       @gltf['nodes'] << root
       fill_node(root, @model.entities, 0)
       add_sun(root)
+      add_camera(root)
       @gltf['extras'] = { 'vistrel' => settings }
       finish_buffer
       @gltf['extensionsUsed'] = @used.uniq.sort unless @used.empty?
@@ -213,9 +214,9 @@ module Sketchup
       shadow = @model.shadow_info
       return unless shadow['DisplayShadows']
 
-      z = GltfAxes.to_gltf_point(*shadow['SunDirection'].to_a).then { |v| scale(v, 1 / Math.sqrt(v.sum { |c| c * c })) }
+      z = normal(GltfAxes.to_gltf_point(*shadow['SunDirection'].to_a)) or return
       up = z[1].abs > 0.99 ? [1.0, 0.0, 0.0] : [0.0, 1.0, 0.0]
-      x = cross(up, z).then { |v| scale(v, 1 / Math.sqrt(v.sum { |c| c * c })) }
+      x = normal(cross(up, z))
       y = cross(z, x)
       own = @model.attribute_dictionary(GltfSun::DICTIONARY)
       light = { 'type' => 'directional', 'name' => own&.[]('name') || 'Sun',
@@ -223,6 +224,33 @@ module Sketchup
       @gltf['nodes'] << { 'name' => light['name'], 'matrix' => x + [0.0] + y + [0.0] + z + [0.0, 0.0, 0.0, 0.0, 1.0],
                           'extensions' => { 'KHR_lights_punctual' => { 'light' => add_light(light) } } }
       (root['children'] ||= []) << @gltf['nodes'].length - 1
+    end
+
+    # The view's camera, as glTF's (a viewer opens the model as it was seen).
+    def add_camera(root)
+      view = @model.active_view.camera
+      eye = GltfAxes.to_gltf_point(*view.eye.to_a)
+      back = normal(GltfAxes.to_gltf_point(*(view.eye - view.target).to_a))
+      up = normal(GltfAxes.to_gltf_point(*view.up.to_a))
+      return unless back && up
+
+      x = normal(cross(up, back)) or return
+      y = cross(back, x)
+      camera = if view.perspective?
+                 { 'type' => 'perspective', 'perspective' => { 'yfov' => view.fov * Math::PI / 180, 'znear' => 0.05 } }
+               else
+                 half = view.height / 2 / GltfAxes::INCHES_PER_METRE
+                 { 'type' => 'orthographic', 'orthographic' => { 'xmag' => half, 'ymag' => half, 'znear' => 0.0, 'zfar' => 10_000.0 } }
+               end
+      (@gltf['cameras'] ||= []) << camera
+      @gltf['nodes'] << { 'name' => 'View', 'camera' => @gltf['cameras'].length - 1,
+                          'matrix' => x + [0.0] + y + [0.0] + back + [0.0] + eye + [1.0] }
+      (root['children'] ||= []) << @gltf['nodes'].length - 1
+    end
+
+    def normal(vector)
+      length = Math.sqrt(vector.sum { |c| c * c })
+      length.positive? && length.finite? ? scale(vector, 1 / length) : nil
     end
 
     def cross(a, b) = [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]

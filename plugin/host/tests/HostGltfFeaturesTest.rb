@@ -117,6 +117,27 @@ points = model.entities.grep(Sketchup::Group).first.definition.entities.grep(Ske
 far = model.entities.grep(Sketchup::Group).first.transformation * Geom::Point3d.new(*points.max_by { |p| p[0] + p[1] })
 check(near?(far, [2 * INCH, 2 * INCH, 0], 0.01), "normalized positions are read as fractions: #{far.to_a}")
 
+# Sparse positions over none stored (glTF's zeros), and a camera: the view a person opens.
+sparse = GltfFixtures::Builder.new
+at = sparse.view([1, 2].pack('S<*'))
+values = sparse.view([[1, 0, 0], [1, 0, -1]].flatten.pack('e*'))
+sparse.gltf['accessors'] << { 'componentType' => 5126, 'count' => 3, 'type' => 'VEC3',
+                              'sparse' => { 'count' => 2, 'indices' => { 'bufferView' => at, 'componentType' => 5123 },
+                                            'values' => { 'bufferView' => values } } }
+sparse.gltf['meshes'] << { 'primitives' => [{ 'attributes' => { 'POSITION' => 0 } }] }
+sparse.node({ 'name' => 'Sparse', 'mesh' => 0 })
+sparse.gltf['cameras'] = [{ 'type' => 'perspective', 'perspective' => { 'yfov' => 0.8, 'znear' => 0.1 } }]
+sparse.node({ 'name' => 'Camera', 'camera' => 0, 'translation' => [0, 1.6, 5] })
+sparse.write_glb(File.join(FOLDER, 'sparse.glb'))
+check(Sketchup.open_file(File.join(FOLDER, 'sparse.glb')), 'sparse positions and a camera open')
+check(model.entities.grep(Sketchup::Group).map(&:name) == ['Sparse'], "the camera places nothing: #{model.entities.map(&:name)}")
+points = model.entities.grep(Sketchup::Group).first.definition.entities.grep(Sketchup::Face).first.vertices.map(&:to_a)
+check(points.length == 3 && near?(points.sort.flatten, [[0, 0, 0], [INCH, 0, 0], [INCH, INCH, 0]].flatten),
+      "sparse values stand at their indices: #{points.inspect}")
+view = model.active_view.camera
+check(near?(view.eye, [0, -5 * INCH, 1.6 * INCH]) && near?(view.direction, [0, 1, 0]) && near?([view.fov], [0.8 * 180 / Math::PI]),
+      "the file's camera is the view: #{view.eye.to_a} #{view.direction.to_a} #{view.fov}")
+
 # --- saving what was opened ----------------------------------------------------------------------
 
 Sketchup.open_file(room)
@@ -168,4 +189,6 @@ binary = File.join(FOLDER, 'one', 'room.glb')
 FileUtils.mkdir_p(File.dirname(binary))
 model.save(binary)
 check(Dir.children(File.dirname(binary)) == ['room.glb'], 'a .glb stays one file')
+cameras = JSON.parse(File.read(saved))['cameras']
+check(cameras&.length == 1 && cameras[0]['type'] == 'perspective', "the view is saved as a camera: #{cameras.inspect}")
 puts 'PASSED'
