@@ -342,6 +342,7 @@ module Sketchup
       own = extras(spec)
       name = own['name'].is_a?(String) ? own['name'] : spec['name']
       name = "Material #{index + 1}" unless name.is_a?(String) && !name.empty?
+      metal_texture(pbr['metallicRoughnessTexture'], values, index, name) if pbr['metallicRoughnessTexture'].is_a?(Hash)
       size = own.key?('textureSize') ? numbers(own['textureSize'], 2, "texture size of material #{index}") : nil
       reference = pbr['baseColorTexture'].is_a?(Hash) ? pbr['baseColorTexture'] : nil
       image = reference && texture_image(reference, index, name)
@@ -405,14 +406,35 @@ module Sketchup
     # The host colour of a texture tinted by a factor: the image's average times the factor (an
     # image the host does not decode counts as white).
     def tinted_color(image, factor)
-      decoded = image[1] == 'png' && TexturePng.decode(image[0])
-      average = [1.0] * 3
-      if decoded
-        width, height, channels, pixels = decoded
-        count = width * height
-        average = (0...3).map { |c| (0...count).sum { |i| GltfAxes.linear(pixels[i * channels + c]) } / [count, 1].max }
-      end
+      average = image_average(image) { |byte| GltfAxes.linear(byte) } || [1.0] * 3
       average.zip(factor).map { |a, f| GltfAxes.srgb_byte(a * f) } + [255]
+    end
+
+    AVERAGED_PIXELS = 1 << 20 # the largest image the host decodes to average it
+
+    # The average of each colour channel of a PNG image (each byte through the block), or nil
+    # for another image or one too large to decode here.
+    def image_average(image)
+      bytes, kind, = image
+      return nil unless kind == 'png' && bytes.bytesize > 24 && bytes.byteslice(16, 8).unpack('NN').inject(:*) <= AVERAGED_PIXELS
+
+      width, height, channels, pixels = TexturePng.decode(bytes) || (return nil)
+      count = [width * height, 1].max
+      (0...3).map { |c| (0...width * height).sum { |i| yield(pixels[i * channels + c]) } / count }
+    end
+
+    # The host holds one metallic and one roughness: glTF multiplies its factors by the texture's
+    # blue and green, here their averages; a texture the host does not decode leaves the factors
+    # alone, with a warning.
+    def metal_texture(reference, values, index, name)
+      image = texture_image(reference, index, name) or return
+      average = image_average(image) { |byte| byte / 255.0 }
+      unless average
+        warning("has a metallic-roughness texture of material #{name} that the host does not average: its factors are taken alone")
+        return
+      end
+      values['roughnessFactor'] *= average[1]
+      values['metallicFactor'] *= average[2]
     end
 
     # [texture coordinate set, [a, b, c, d, e, f]] with u' = a u + b v + c, v' = d u + e v + f: the

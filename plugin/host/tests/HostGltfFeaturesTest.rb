@@ -117,6 +117,17 @@ points = model.entities.grep(Sketchup::Group).first.definition.entities.grep(Ske
 far = model.entities.grep(Sketchup::Group).first.transformation * Geom::Point3d.new(*points.max_by { |p| p[0] + p[1] })
 check(near?(far, [2 * INCH, 2 * INCH, 0], 0.01), "normalized positions are read as fractions: #{far.to_a}")
 
+# A metallic-roughness texture: the host's one metallic and roughness are its factors times the
+# texture's average blue and green (a wood that Blender writes with factors 1 is not metal).
+textured = GltfFixtures.two_tables
+map = textured.texture([0, 128, 0])
+textured.gltf['materials'][1]['pbrMetallicRoughness']['metallicRoughnessTexture'] = { 'index' => map }
+textured.write_glb(File.join(FOLDER, 'metal-map.glb'))
+check(Sketchup.open_file(File.join(FOLDER, 'metal-map.glb')), 'a metallic-roughness texture opens')
+wood = record.call(model.materials['Wood'])
+check(near?([wood['Metallic'].to_f, wood['Roughness'].to_f], [0.0, 128 / 255.0]),
+      "the texture's blue and green scale metallic and roughness: #{wood.slice('Metallic', 'Roughness')}")
+
 # Sparse positions over none stored (glTF's zeros), and a camera: the view a person opens.
 sparse = GltfFixtures::Builder.new
 at = sparse.view([1, 2].pack('S<*'))
