@@ -54,6 +54,22 @@ module Sketchup
   end
 
   class GltfReader
+    # The host's own extension (plugin/host/native, built beside the plug-in's module) loads a
+    # file's buffers and images through tinygltf; without it, or where the library cannot load a
+    # file, the reader reads them itself (and names what is wrong with a file it refuses).
+    def self.library
+      return @library if defined?(@library)
+
+      folder = ENV.fetch('VISTREL_PLUGIN_BINARY_DIR', nil)
+      file = folder && File.join(folder, 'vistrel_host_gltf.so')
+      @library = begin
+        file && File.file?(file) && require(file) ? Sketchup::GltfLibrary : nil
+      rescue LoadError
+        nil
+      end
+      @library ||= defined?(Sketchup::GltfLibrary) ? Sketchup::GltfLibrary : nil
+    end
+
     MAX_FILE_BYTES = 256 * 1024 * 1024     # the .gltf or .glb itself
     MAX_BUFFER_BYTES = 512 * 1024 * 1024   # all buffers together
     MAX_IMAGE_BYTES = 64 * 1024 * 1024     # one image
@@ -110,6 +126,7 @@ module Sketchup
       json, @bin = load_container
       @gltf = parse_json(json)
       check_asset
+      @loaded = library_content
       @buffers = []
       @materials = materials = list('materials').each_with_index.map { |m, i| material(m, i) }
       @lights = punctual_lights
@@ -230,11 +247,22 @@ module Sketchup
 
     # --- buffers and accessors ------------------------------------------------------------------
 
+    # What the glTF library loaded ({ 'buffers', 'images', 'warnings' }), or nil.
+    def library_content
+      library = self.class.library or return nil
+      library.load(File.expand_path(@path), MAX_BUFFER_BYTES, MAX_BUFFER_BYTES, MAX_IMAGE_BYTES)
+    rescue library::Error
+      nil
+    end
+
     def buffer(index)
       @buffers[index] ||= begin
         spec = item('buffers', index, 'a buffer view')
         length = integer(spec, 'byteLength', nil, min: 1)
-        data = spec.key?('uri') ? uri_bytes(spec['uri'], 'buffer') : @bin
+        data = if @loaded then @loaded['buffers'][index]
+               elsif spec.key?('uri') then uri_bytes(spec['uri'], 'buffer')
+               else @bin
+               end
         refuse("has no binary chunk for buffer #{index}") if data.nil?
         refuse("has buffer #{index} shorter than its byteLength #{length}") if data.bytesize < length
         @buffer_bytes += length
@@ -463,6 +491,8 @@ module Sketchup
                 data, offset, length, = view_bytes(integer(source, 'bufferView'))
                 refuse("has an image larger than #{MAX_IMAGE_BYTES >> 20} MiB") if length > MAX_IMAGE_BYTES
                 data.byteslice(offset, length)
+              elsif @loaded && !@loaded['images'][texture['source']].to_s.empty?
+                @loaded['images'][texture['source']]
               else
                 uri_bytes(source['uri'], 'image', MAX_IMAGE_BYTES)
               end

@@ -13,6 +13,10 @@ record = ->(material) { Sketchup::GltfMaterials.record_fields(material.get_attri
 light_data = ->(instance) { instance.definition.get_attribute('Vistrel.Light', 'LightData').to_s }
 number = ->(text, name) { text[%r{<#{name}>([^<]*)</#{name}>}, 1].to_f }
 
+# Where the host's extension is built, files load through the glTF library.
+built = ENV['VISTREL_PLUGIN_BINARY_DIR'] && File.file?(File.join(ENV['VISTREL_PLUGIN_BINARY_DIR'], 'vistrel_host_gltf.so'))
+check(!built || Sketchup::GltfReader.library, 'the host loads files through its glTF library')
+
 # --- opening: lights, the sun, materials, textures ---------------------------------------------
 
 room = File.join(FOLDER, 'room.glb')

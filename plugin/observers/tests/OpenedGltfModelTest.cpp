@@ -30,9 +30,13 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string file = (vistrel::testing::runRoot() / "OpenedGltfModel" / "room.glb").string();
-        Eval("require File.join(File.dirname(Sketchup.method(:open_file).source_location[0]), 'tests', 'gltf_fixtures')\n"
-             "FileUtils.mkdir_p(File.dirname('" + file + "'))\n"
-             "Sketchup.open_file(GltfFixtures.lit_room.write_glb('" + file + "'))");
+        Eval("require File.join(File.dirname(Sketchup.method(:open_file).source_location[0]), 'tests', "
+             "'gltf_fixtures')\n"
+             "FileUtils.mkdir_p(File.dirname('"
+             + file
+             + "'))\n"
+               "Sketchup.open_file(GltfFixtures.lit_room.write_glb('"
+             + file + "'))");
     }
 
     std::shared_ptr<Sketchup::SketchupApi::IMaterial> material(const std::string& name)
@@ -43,8 +47,9 @@ protected:
 
     std::shared_ptr<SketchupLight> light(const std::string& name)
     {
-        const auto definition = RubyImpl::Wrap<RubyImpl::ComponentDefinition, Sketchup::SketchupApi::IComponentDefinition>(
-            Eval("Sketchup.active_model.definitions['" + name + "']"));
+        const auto definition =
+            RubyImpl::Wrap<RubyImpl::ComponentDefinition, Sketchup::SketchupApi::IComponentDefinition>(
+                Eval("Sketchup.active_model.definitions['" + name + "']"));
         return lights.ReadFrom(*definition);
     }
 
@@ -53,8 +58,8 @@ protected:
     SketchupMaterialAttributeSerializer records{logger};
     std::ostringstream lightReport;
     SketchupLightAttributesSerializer lights{lightReport};
-    SketchupMaterialParser parser{pipeline.alphaMasks, pipeline.files,        pipeline.ids, pipeline.textureParser,
-                                  records,            pipeline.textureCache, logger};
+    SketchupMaterialParser parser{pipeline.alphaMasks,   pipeline.files, pipeline.ids, pipeline.textureParser, records,
+                                  pipeline.textureCache, logger};
 };
 
 TEST_F(OpenedGltfModel, ThePluginSendsTheFilesGlassEmissionAndMetalToTheRenderer)
@@ -68,10 +73,8 @@ TEST_F(OpenedGltfModel, ThePluginSendsTheFilesGlassEmissionAndMetalToTheRenderer
         float emissiveStrength;
     };
     const Case cases[] = {
-        {"Clear glass", 0.1f, 0.02f, 0.0f, 1.52f, 0.0f},
-        {"Blended glass", 0.2f, 0.05f, 0.0f, 1.5f, 0.0f},
-        {"Bulb", 1.0f, 1.0f, 1.0f, 1.5f, 20000.0f},
-        {"Plate", 1.0f, 1.0f, 1.0f, 1.5f, 0.0f},
+        {"Clear glass", 0.1f, 0.02f, 0.0f, 1.52f, 0.0f}, {"Blended glass", 0.2f, 0.05f, 0.0f, 1.5f, 0.0f},
+        {"Bulb", 1.0f, 1.0f, 1.0f, 1.5f, 20000.0f},      {"Plate", 1.0f, 1.0f, 1.0f, 1.5f, 0.0f},
         {"Parquet", 1.0f, 0.6f, 0.0f, 1.5f, 0.0f},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,26 @@
+// Fuzz target of the host's glTF loading: any bytes, as a .glb or a .gltf alone in a folder of
+// its own, load or fail with a reason; nothing else may happen.
+
+#include "GltfFileLoader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    namespace fs = std::filesystem;
+    static const fs::path folder = fs::temp_directory_path() / ("host-gltf-fuzz-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const bool binary = size >= 4 && std::string(reinterpret_cast<const char*>(data), 4) == "glTF";
+    const fs::path file = folder / (binary ? "case.glb" : "case.gltf");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    Vistrel::Host::GltfFileContent content;
+    std::string error;
+    (void)Vistrel::Host::LoadGltfFile(file.string(), {1 << 20, 4 << 20, 1 << 20}, content, error);
+    return 0;
+}
