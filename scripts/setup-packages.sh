@@ -49,8 +49,9 @@ PACKAGES=(
   # the main job: screenshots of the render window without a display, a key pressed in it, and
   # their checker
   imagemagick x11-utils xdotool libpng-dev
-  # plug-in; the stand-in host's window for a person (Tk's wish)
-  ruby ruby-dev tk
+  # plug-in; the stand-in host's window for a person (Tk's wish); its glTF extension's decoder of
+  # EXT_meshopt_compression, and gltfpack, which makes such files for its tests
+  ruby ruby-dev tk libmeshoptimizer-dev gltfpack
   # the Khronos glTF validator (npm gltf-validator) that checks the files the host's tests make and save
   nodejs
 )

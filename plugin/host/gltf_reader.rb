@@ -201,9 +201,9 @@ module Sketchup
       used = @gltf.fetch('extensionsUsed', [])
       refuse('has a malformed extensionsRequired') unless required.is_a?(Array) && required.all?(String)
       refuse('has a malformed extensionsUsed') unless used.is_a?(Array) && used.all?(String)
-      unread = required - EXTENSIONS
+      unread = required - EXTENSIONS - (meshopt? ? ['EXT_meshopt_compression'] : [])
       refuse("needs the glTF extension #{unread.first}, which the host does not read") unless unread.empty?
-      (used - EXTENSIONS).uniq.each do |name|
+      (used - EXTENSIONS - (meshopt? ? ['EXT_meshopt_compression'] : [])).uniq.each do |name|
         warning("uses the glTF extension #{name}, which the host does not read: what it adds is left out")
       end
     end
@@ -290,11 +290,39 @@ module Sketchup
       refuse("has a #{what} data uri that is not valid base64")
     end
 
+    # Whether the host's extension decodes EXT_meshopt_compression (with meshoptimizer).
+    def meshopt? = self.class.library.respond_to?(:decode_meshopt)
+
+    # A buffer view of EXT_meshopt_compression, decoded once; counted among the buffers' bytes.
+    def decoded_view(index, view, spec)
+      @decoded ||= {}
+      bytes = @decoded[index] ||= begin
+        data = buffer(integer(spec, 'buffer'))
+        offset = integer(spec, 'byteOffset', 0)
+        length = integer(spec, 'byteLength', nil, min: 1)
+        refuse("has compressed buffer view #{index} beyond its buffer") if offset + length > data.bytesize
+        count = integer(spec, 'count', nil, min: 1, max: 3 * MAX_TRIANGLES * 4)
+        stride = integer(spec, 'byteStride', nil, min: 1, max: 256)
+        @buffer_bytes += count * stride
+        refuse("has buffers larger than #{MAX_BUFFER_BYTES >> 20} MiB together") if @buffer_bytes > MAX_BUFFER_BYTES
+        mode = spec['mode']
+        filter = spec.fetch('filter', 'NONE')
+        refuse("has a malformed compressed buffer view #{index}") unless mode.is_a?(String) && filter.is_a?(String)
+        self.class.library.decode_meshopt(data.byteslice(offset, length), count, stride, mode, filter)
+      rescue self.class.library::Error => e
+        refuse("#{e.message} (buffer view #{index})")
+      end
+      [bytes, 0, bytes.bytesize, view['byteStride']]
+    end
+
     # A relative uri's path with its %XX escapes replaced by their bytes.
     def unescaped(uri) = uri.gsub(/%([0-9a-f]{2})/i) { Regexp.last_match(1).hex.chr }
 
     def view_bytes(index)
       view = item('bufferViews', index, 'an accessor or image')
+      compressed = hash_at(hash_at(view, 'extensions'), 'EXT_meshopt_compression')
+      return decoded_view(index, view, compressed) if meshopt? && !compressed.empty?
+
       data = buffer(integer(view, 'buffer'))
       offset = integer(view, 'byteOffset', 0)
       length = integer(view, 'byteLength', nil, min: 1)

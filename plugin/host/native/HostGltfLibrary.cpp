@@ -1,10 +1,13 @@
-// The Ruby face of the host's glTF loading, Sketchup::GltfLibrary.load(path, file_bytes,
-// buffer_bytes, image_bytes): a Hash of "buffers" (Strings), "images" (Strings, empty where the
-// document names no file of its own) and "warnings" (the library's text), or
-// Sketchup::GltfLibrary::Error with the library's reason. The work is done in C++ first; the
-// Ruby objects are made afterwards under rb_protect, and a Ruby error or a C++ exception leaves
-// every C++ scope before it is raised.
+// The Ruby face of the host's glTF files, module Sketchup::GltfLibrary:
+// - load(path, file_bytes, buffer_bytes, image_bytes): a Hash of "buffers" (Strings), "images"
+//   (Strings, empty where the document names no file of its own) and "warnings" (the library's);
+// - decode_meshopt(compressed, count, stride, mode, filter): a buffer view of
+//   EXT_meshopt_compression decoded (MeshoptDecoder), a String.
+// Both raise Sketchup::GltfLibrary::Error with the reason. Ruby's arguments are read before any
+// C++ object lives, the work is done in C++, the Ruby objects are made afterwards under
+// rb_protect, and a Ruby error or a C++ exception leaves every C++ scope before it is raised.
 #include "GltfFileLoader.h"
+#include "MeshoptDecoder.h"
 
 #include <ruby.h>
 
@@ -38,27 +41,24 @@ VALUE hashOf(VALUE pointer)
     return hash;
 }
 
-// The edge: Ruby's arguments are read before any C++ object lives; what failed is raised after
-// the last one is gone.
-VALUE load(VALUE, VALUE path, VALUE fileBytes, VALUE bufferBytes, VALUE imageBytes)
+// The one edge of every function Ruby calls, after it has read Ruby's arguments: runs the C++
+// work, which answers false with its reason or makes its Ruby result under rb_protect, and raises
+// what failed (a Ruby error, a refusal, a C++ exception) once every C++ scope of the work is left.
+template <class Work>
+VALUE edge(const Work& work)
 {
-    const char* text = StringValueCStr(path);
-    const Vistrel::Host::GltfFileLimits limits{NUM2SIZET(fileBytes), NUM2SIZET(bufferBytes), NUM2SIZET(imageBytes)};
     VALUE result = Qnil;
     int state = 0;
     char reason[400] = {};
     bool failed = false;
     try {
-        GltfFileContent content;
         std::string error;
-        if (Vistrel::Host::LoadGltfFile(text, limits, content, error)) {
-            result = rb_protect(hashOf, reinterpret_cast<VALUE>(&content), &state);
-        } else {
+        if (!work(result, state, error)) {
             std::strncpy(reason, error.c_str(), sizeof(reason) - 1);
             failed = true;
         }
     } catch (const std::bad_alloc&) {
-        std::strncpy(reason, "not enough memory to load the file", sizeof(reason) - 1);
+        std::strncpy(reason, "not enough memory", sizeof(reason) - 1);
         failed = true;
     } catch (const std::exception& failure) {
         std::strncpy(reason, failure.what(), sizeof(reason) - 1);
@@ -73,6 +73,45 @@ VALUE load(VALUE, VALUE path, VALUE fileBytes, VALUE bufferBytes, VALUE imageByt
     return result;
 }
 
+VALUE load(VALUE, VALUE path, VALUE fileBytes, VALUE bufferBytes, VALUE imageBytes)
+{
+    const char* text = StringValueCStr(path);
+    const Vistrel::Host::GltfFileLimits limits{NUM2SIZET(fileBytes), NUM2SIZET(bufferBytes), NUM2SIZET(imageBytes)};
+    return edge([&](VALUE& result, int& state, std::string& error) {
+        GltfFileContent content;
+        if (!Vistrel::Host::LoadGltfFile(text, limits, content, error)) {
+            return false;
+        }
+        result = rb_protect(hashOf, reinterpret_cast<VALUE>(&content), &state);
+        return true;
+    });
+}
+
+// Runs under rb_protect: the String of the bytes.
+VALUE stringOf(VALUE pointer)
+{
+    const std::string& bytes = *reinterpret_cast<const std::string*>(pointer);
+    return rb_str_new(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+VALUE decodeMeshopt(VALUE, VALUE compressed, VALUE count, VALUE stride, VALUE mode, VALUE filter)
+{
+    Check_Type(compressed, T_STRING);
+    const std::size_t elements = NUM2SIZET(count);
+    const std::size_t size = NUM2SIZET(stride);
+    const char* modeText = StringValueCStr(mode);
+    const char* filterText = StringValueCStr(filter);
+    return edge([&](VALUE& result, int& state, std::string& error) {
+        std::string out;
+        const std::string input(RSTRING_PTR(compressed), static_cast<std::size_t>(RSTRING_LEN(compressed)));
+        if (!Vistrel::Host::DecodeMeshopt(input, elements, size, modeText, filterText, out, error)) {
+            return false;
+        }
+        result = rb_protect(stringOf, reinterpret_cast<VALUE>(&out), &state);
+        return true;
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -84,5 +123,6 @@ __attribute__((visibility("default"))) void Init_vistrel_host_gltf()
     errorClass = rb_define_class_under(library, "Error", rb_eStandardError);
     rb_gc_register_address(&errorClass);
     (rb_define_module_function)(library, "load", reinterpret_cast<VALUE (*)(ANYARGS)>(load), 4);
+    (rb_define_module_function)(library, "decode_meshopt", reinterpret_cast<VALUE (*)(ANYARGS)>(decodeMeshopt), 5);
 }
 }

@@ -16,6 +16,15 @@ number = ->(text, name) { text[%r{<#{name}>([^<]*)</#{name}>}, 1].to_f }
 # Where the host's extension is built, files load through the glTF library.
 built = ENV['VISTREL_PLUGIN_BINARY_DIR'] && File.file?(File.join(ENV['VISTREL_PLUGIN_BINARY_DIR'], 'vistrel_host_gltf.so'))
 check(!built || Sketchup::GltfReader.library, 'the host loads files through its glTF library')
+if built
+  # The extension's Ruby objects survive the collector running at every step and compaction.
+  tiny = GltfFixtures.two_tables.write_glb(File.join(FOLDER, 'tiny.glb'))
+  GC.stress = true
+  loaded = Sketchup::GltfLibrary.load(tiny, 1 << 20, 1 << 20, 1 << 20)
+  GC.stress = false
+  GC.verify_compaction_references(toward: :empty, double_heap: true)
+  check(loaded['buffers'].length == 1 && loaded['images'].length == 1, "the library loads under GC stress: #{loaded.keys}")
+end
 
 # --- opening: lights, the sun, materials, textures ---------------------------------------------
 
@@ -81,8 +90,8 @@ end
 
 [['an optional extension the host does not read', with_extensions([], ['EXT_example_feature']),
   /uses the glTF extension EXT_example_feature, which the host does not read/],
- ['a compression with its uncompressed fallback', with_extensions([], ['EXT_meshopt_compression']),
-  /EXT_meshopt_compression/]].each do |what, builder, warning|
+ ['a compression the host does not read, with its uncompressed fallback',
+  with_extensions([], ['KHR_draco_mesh_compression']), /KHR_draco_mesh_compression/]].each do |what, builder, warning|
   path = File.join(FOLDER, 'optional.glb')
   builder.write_glb(path)
   check(Sketchup.open_file(path), "#{what}: opens")
@@ -96,6 +105,28 @@ begin
   check(false, 'a required extension the host does not read refuses the file')
 rescue Sketchup::ModelFileError => e
   check(e.message.include?('needs the glTF extension KHR_draco_mesh_compression'), "the refusal names it: #{e.message}")
+end
+
+# A room compressed by meshoptimizer's gltfpack (EXT_meshopt_compression, required; positions
+# quantized): the host's extension decodes it, and it opens as the room it was.
+gltfpack = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(d, 'gltfpack') }.find { |f| File.executable?(f) }
+if gltfpack && Sketchup::GltfReader.library.respond_to?(:decode_meshopt)
+  faces = lambda do
+    found = []
+    walk = ->(entities, t) { entities.each { |e| e.is_a?(Sketchup::Face) ? found << e.vertices.map { |v| (t * v).to_a } : (walk.call(e.definition.entities, t * e.transformation) if e.respond_to?(:definition)) } }
+    walk.call(model.entities, Geom::Transformation.new)
+    found.map { |f| f.sort.flatten }.sort
+  end
+  Sketchup.open_file(room)
+  plain = faces.call
+  packed = File.join(FOLDER, 'packed.glb')
+  check(system(gltfpack, '-i', room, '-o', packed, '-c', %i[out err] => File::NULL), 'gltfpack compresses the room')
+  check(Sketchup.open_file(packed), 'a compressed room opens')
+  again = faces.call
+  check(again.length == plain.length && again.zip(plain).all? { |a, b| near?(a, b, 0.05) },
+        "the compressed room has the room's faces: #{again.length} of #{plain.length}")
+else
+  puts 'skipped the compressed room: needs gltfpack and the host extension (scripts/setup-packages.sh, the build)'
 end
 
 # One image missing: the model opens, that material untextured, and a warning names the file.

@@ -1,7 +1,11 @@
 // The host's glTF loading through tinygltf: a .glb's binary chunk, a data URI and a file beside
 // the document are its buffers, an image file's bytes are kept undecoded and a missing one is a
-// warning; a file beyond a bound or outside the document's folder fails with the reason.
+// warning; a file beyond a bound or outside the document's folder fails with the reason. And
+// buffer views of EXT_meshopt_compression decoded with meshoptimizer, or refused with a reason.
 #include "GltfFileLoader.h"
+#include "MeshoptDecoder.h"
+
+#include <meshoptimizer.h>
 
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
@@ -129,6 +133,64 @@ INSTANTIATE_TEST_SUITE_P(
              "image larger than"},
         Case{"NotGltf", "a.gltf", "{\"asset\": 7", "", "", Roomy, false, "", "", ""}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// What meshoptimizer's encoder makes of `count` elements of `stride` bytes, by mode.
+std::string encoded(const std::string& mode, const std::vector<std::uint16_t>& elements, std::size_t stride)
+{
+    std::vector<unsigned char> out;
+    if (mode == "ATTRIBUTES") {
+        out.resize(meshopt_encodeVertexBufferBound(elements.size() * 2 / stride, stride));
+        out.resize(
+            meshopt_encodeVertexBuffer(out.data(), out.size(), elements.data(), elements.size() * 2 / stride, stride));
+    } else {
+        const std::vector<unsigned> indices(elements.begin(), elements.end());
+        const bool triangles = mode == "TRIANGLES";
+        out.resize(triangles ? meshopt_encodeIndexBufferBound(indices.size(), 64)
+                             : meshopt_encodeIndexSequenceBound(indices.size(), 64));
+        out.resize(triangles ? meshopt_encodeIndexBuffer(out.data(), out.size(), indices.data(), indices.size())
+                             : meshopt_encodeIndexSequence(out.data(), out.size(), indices.data(), indices.size()));
+    }
+    return std::string(out.begin(), out.end());
+}
+
+TEST(HostGltfLoading, CompressedBufferViewsDecodeByTheirModeAndRefuseWhatTheyDoNotTake)
+{
+    const std::vector<std::uint16_t> values = {0, 1, 2, 2, 1, 3, 7, 8, 9, 9, 8, 10};
+    struct Case {
+        const char* mode;
+        const char* filter;
+        std::size_t stride;
+        bool decodes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ATTRIBUTES", "NONE", 4, true, ""},
+        {"ATTRIBUTES", "NONE", 8, true, ""},
+        {"TRIANGLES", "NONE", 2, true, ""},
+        {"INDICES", "NONE", 2, true, ""},
+        {"ATTRIBUTES", "NONE", 6, false, "does not take"},
+        {"ATTRIBUTES", "SEPIA", 4, false, "unknown filter"},
+        {"POINTS", "NONE", 2, false, "unknown mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.filter + " " + std::to_string(c.stride));
+        const std::size_t count = values.size() * 2 / c.stride;
+        const std::string source = encoded(c.mode, values, c.stride % 4 == 0 || c.stride == 2 ? c.stride : 4);
+        std::string out;
+        std::string error;
+        ASSERT_EQ(c.decodes, Vistrel::Host::DecodeMeshopt(source, count, c.stride, c.mode, c.filter, out, error))
+            << error;
+        if (c.decodes) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(values.data()), values.size() * 2), out);
+        } else {
+            EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+        }
+    }
+    std::string out;
+    std::string error;
+    EXPECT_FALSE(Vistrel::Host::DecodeMeshopt("not compressed at all", 6, 4, "ATTRIBUTES", "NONE", out, error));
+    EXPECT_NE(std::string::npos, error.find("does not decode")) << error;
+}
 
 TEST(HostGltfLoading, DISABLED_FuzzSeeds)
 {
