@@ -49,9 +49,10 @@ PACKAGES=(
   # the main job: screenshots of the render window without a display, a key pressed in it, and
   # their checker
   imagemagick x11-utils xdotool libpng-dev
-  # plug-in; the stand-in host's window for a person (Tk's wish); its glTF extension's decoder of
-  # EXT_meshopt_compression, and gltfpack, which makes such files for its tests
-  ruby ruby-dev tk libmeshoptimizer-dev gltfpack
+  # plug-in; the stand-in host's window for a person (Tk's wish); its glTF extension's decoders of
+  # EXT_meshopt_compression and KHR_draco_mesh_compression, and gltfpack and Draco's encoder, which
+  # make such files for its tests
+  ruby ruby-dev tk libmeshoptimizer-dev gltfpack libdraco-dev draco
   # the Khronos glTF validator (npm gltf-validator) that checks the files the host's tests make and save
   nodejs
 )

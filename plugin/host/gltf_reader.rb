@@ -201,9 +201,9 @@ module Sketchup
       used = @gltf.fetch('extensionsUsed', [])
       refuse('has a malformed extensionsRequired') unless required.is_a?(Array) && required.all?(String)
       refuse('has a malformed extensionsUsed') unless used.is_a?(Array) && used.all?(String)
-      unread = required - EXTENSIONS - (meshopt? ? ['EXT_meshopt_compression'] : [])
+      unread = required - EXTENSIONS - decoded_extensions
       refuse("needs the glTF extension #{unread.first}, which the host does not read") unless unread.empty?
-      (used - EXTENSIONS - (meshopt? ? ['EXT_meshopt_compression'] : [])).uniq.each do |name|
+      (used - EXTENSIONS - decoded_extensions).uniq.each do |name|
         warning("uses the glTF extension #{name}, which the host does not read: what it adds is left out")
       end
     end
@@ -290,8 +290,34 @@ module Sketchup
       refuse("has a #{what} data uri that is not valid base64")
     end
 
-    # Whether the host's extension decodes EXT_meshopt_compression (with meshoptimizer).
+    # Whether the host's extension decodes EXT_meshopt_compression (with meshoptimizer), and
+    # KHR_draco_mesh_compression (with Draco).
     def meshopt? = self.class.library.respond_to?(:decode_meshopt)
+    def draco? = self.class.library.respond_to?(:decode_draco)
+    def decoded_extensions = (meshopt? ? ['EXT_meshopt_compression'] : []) + (draco? ? ['KHR_draco_mesh_compression'] : [])
+
+    # A primitive of KHR_draco_mesh_compression: its positions, texture coordinates and indices
+    # decoded, as the values of the accessors it names (which hold no data of their own).
+    def draco(primitive, mesh)
+      spec = hash_at(hash_at(primitive, 'extensions'), 'KHR_draco_mesh_compression')
+      return if spec.empty? || !draco?
+
+      ids = spec['attributes']
+      attributes = primitive['attributes']
+      refuse("has a malformed compressed primitive in mesh #{mesh}") unless ids.is_a?(Hash) && attributes.is_a?(Hash)
+      wanted = ids.select { |name, id| id.is_a?(Integer) && id.between?(0, 65_535) && attributes.key?(name) &&
+                                       (name == 'POSITION' || name.start_with?('TEXCOORD_')) }
+      data, offset, length, = view_bytes(integer(spec, 'bufferView'))
+      decoded = self.class.library.decode_draco(data.byteslice(offset, length),
+                                                wanted.map { |name, id| [id, name == 'POSITION' ? 3 : 2] }, 3 * MAX_TRIANGLES * 4)
+      @draco ||= {}
+      @draco[primitive['indices']] = decoded['indices'].unpack('L<*').map { |i| [i] } if primitive.key?('indices')
+      wanted.keys.zip(decoded['attributes']) do |name, values|
+        @draco[attributes[name]] = values.unpack('e*').each_slice(name == 'POSITION' ? 3 : 2).to_a
+      end
+    rescue self.class.library::Error => e
+      refuse("#{e.message} (mesh #{mesh})")
+    end
 
     # A buffer view of EXT_meshopt_compression, decoded once; counted among the buffers' bytes.
     def decoded_view(index, view, spec)
@@ -341,6 +367,8 @@ module Sketchup
       refuse("has accessor #{index} of component type #{component.inspect}") unless components.include?(component)
       count = integer(spec, 'count', nil, min: 1, max: 3 * MAX_TRIANGLES * 4)
       width = WIDTHS.fetch(type)
+      return decoded_values(index, count) if @draco&.key?(index)
+
       values = if spec.key?('bufferView')
                  elements(spec, index, component, width, count, stride: true)
                else
@@ -354,6 +382,14 @@ module Sketchup
       if component == 5126 && !values.all? { |v| v.all?(&:finite?) }
         refuse("has accessor #{index} holding a number that is not finite")
       end
+      values
+    end
+
+    # The values a compressed primitive decoded for an accessor, as many as the accessor counts.
+    def decoded_values(index, count)
+      values = @draco[index]
+      refuse("has accessor #{index} whose count does not match its compressed mesh") unless values.length == count
+      refuse("has accessor #{index} holding a number that is not finite") unless values.all? { |v| v.all?(&:finite?) }
       values
     end
 
@@ -688,6 +724,7 @@ module Sketchup
       return [] unless [4, 5, 6].include?(mode)
 
       material = material_index(primitive['material'], mesh) if primitive.key?('material')
+      draco(primitive, mesh)
       points, uvs = vertices(primitive, mesh, material && @materials[material].uv)
       indices = primitive_indices(primitive, points.length, mesh)
       own = extras(primitive)

@@ -2,10 +2,14 @@
 // - load(path, file_bytes, buffer_bytes, image_bytes): a Hash of "buffers" (Strings), "images"
 //   (Strings, empty where the document names no file of its own) and "warnings" (the library's);
 // - decode_meshopt(compressed, count, stride, mode, filter): a buffer view of
-//   EXT_meshopt_compression decoded (MeshoptDecoder), a String.
-// Both raise Sketchup::GltfLibrary::Error with the reason. Ruby's arguments are read before any
+//   EXT_meshopt_compression decoded (MeshoptDecoder), a String;
+// - decode_draco(compressed, [[id, width], ...], max_vertices): a primitive of
+//   KHR_draco_mesh_compression decoded (DracoDecoder): { "indices" => String of 32-bit unsigned
+//   integers, "attributes" => [String of 32-bit floats, ...] in the order asked }.
+// Each raises Sketchup::GltfLibrary::Error with the reason. Ruby's arguments are read before any
 // C++ object lives, the work is done in C++, the Ruby objects are made afterwards under
 // rb_protect, and a Ruby error or a C++ exception leaves every C++ scope before it is raised.
+#include "DracoDecoder.h"
 #include "GltfFileLoader.h"
 #include "MeshoptDecoder.h"
 
@@ -112,6 +116,52 @@ VALUE decodeMeshopt(VALUE, VALUE compressed, VALUE count, VALUE stride, VALUE mo
     });
 }
 
+// Runs under rb_protect: the Hash of a decoded mesh.
+VALUE meshOf(VALUE pointer)
+{
+    const auto* mesh = reinterpret_cast<const Vistrel::Host::DracoMesh*>(pointer);
+    VALUE hash = rb_hash_new();
+    rb_hash_aset(hash, rb_str_new_cstr("indices"),
+                 rb_str_new(reinterpret_cast<const char*>(mesh->indices.data()),
+                            static_cast<long>(mesh->indices.size() * sizeof(std::uint32_t))));
+    VALUE attributes = rb_ary_new();
+    for (std::size_t i = 0; i < mesh->attributes.size(); ++i) {
+        rb_ary_push(attributes, rb_str_new(reinterpret_cast<const char*>(mesh->attributes[i].data()),
+                                           static_cast<long>(mesh->attributes[i].size() * sizeof(float))));
+    }
+    rb_hash_aset(hash, rb_str_new_cstr("attributes"), attributes);
+    return hash;
+}
+
+VALUE decodeDraco(VALUE, VALUE compressed, VALUE wanted, VALUE maxVertices)
+{
+    Check_Type(compressed, T_STRING);
+    Check_Type(wanted, T_ARRAY);
+    const long count = RARRAY_LEN(wanted);
+    for (long i = 0; i < count; ++i) {
+        const VALUE pair = rb_ary_entry(wanted, i);
+        Check_Type(pair, T_ARRAY);
+        if (RARRAY_LEN(pair) != 2 || !FIXNUM_P(rb_ary_entry(pair, 0)) || !FIXNUM_P(rb_ary_entry(pair, 1))) {
+            rb_raise(rb_eArgError, "each attribute is [id, width], two small integers");
+        }
+    }
+    const std::size_t most = NUM2SIZET(maxVertices);
+    return edge([&](VALUE& result, int& state, std::string& error) {
+        std::vector<Vistrel::Host::DracoAttribute> attributes;
+        for (long i = 0; i < count; ++i) {
+            const VALUE pair = rb_ary_entry(wanted, i);
+            attributes.push_back({FIX2INT(rb_ary_entry(pair, 0)), FIX2INT(rb_ary_entry(pair, 1))});
+        }
+        Vistrel::Host::DracoMesh mesh;
+        const std::string input(RSTRING_PTR(compressed), static_cast<std::size_t>(RSTRING_LEN(compressed)));
+        if (!Vistrel::Host::DecodeDraco(input, attributes, most, mesh, error)) {
+            return false;
+        }
+        result = rb_protect(meshOf, reinterpret_cast<VALUE>(&mesh), &state);
+        return true;
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -124,5 +174,6 @@ __attribute__((visibility("default"))) void Init_vistrel_host_gltf()
     rb_gc_register_address(&errorClass);
     (rb_define_module_function)(library, "load", reinterpret_cast<VALUE (*)(ANYARGS)>(load), 4);
     (rb_define_module_function)(library, "decode_meshopt", reinterpret_cast<VALUE (*)(ANYARGS)>(decodeMeshopt), 5);
+    (rb_define_module_function)(library, "decode_draco", reinterpret_cast<VALUE (*)(ANYARGS)>(decodeDraco), 3);
 }
 }

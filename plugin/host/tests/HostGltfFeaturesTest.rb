@@ -90,8 +90,8 @@ end
 
 [['an optional extension the host does not read', with_extensions([], ['EXT_example_feature']),
   /uses the glTF extension EXT_example_feature, which the host does not read/],
- ['a compression the host does not read, with its uncompressed fallback',
-  with_extensions([], ['KHR_draco_mesh_compression']), /KHR_draco_mesh_compression/]].each do |what, builder, warning|
+ ['an optional image format the host does not read, with its PNG fallback', with_extensions([], ['EXT_texture_webp']),
+  /EXT_texture_webp/]].each do |what, builder, warning|
   path = File.join(FOLDER, 'optional.glb')
   builder.write_glb(path)
   check(Sketchup.open_file(path), "#{what}: opens")
@@ -99,12 +99,12 @@ end
 end
 
 required = File.join(FOLDER, 'required.glb')
-with_extensions(['KHR_draco_mesh_compression'], ['KHR_draco_mesh_compression']).write_glb(required)
+with_extensions(['EXT_texture_webp'], ['EXT_texture_webp']).write_glb(required)
 begin
   Sketchup.open_file(required)
   check(false, 'a required extension the host does not read refuses the file')
 rescue Sketchup::ModelFileError => e
-  check(e.message.include?('needs the glTF extension KHR_draco_mesh_compression'), "the refusal names it: #{e.message}")
+  check(e.message.include?('needs the glTF extension EXT_texture_webp'), "the refusal names it: #{e.message}")
 end
 
 # A room compressed by meshoptimizer's gltfpack (EXT_meshopt_compression, required; positions
@@ -127,6 +127,32 @@ if gltfpack && Sketchup::GltfReader.library.respond_to?(:decode_meshopt)
         "the compressed room has the room's faces: #{again.length} of #{plain.length}")
 else
   puts 'skipped the compressed room: needs gltfpack and the host extension (scripts/setup-packages.sh, the build)'
+end
+
+# A square compressed by Draco's encoder (KHR_draco_mesh_compression, required): the accessors
+# hold no data of their own; the host's extension decodes the positions and texture coordinates.
+encoder = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(d, 'draco_encoder') }.find { |f| File.executable?(f) }
+if encoder && Sketchup::GltfReader.library.respond_to?(:decode_draco)
+  obj = File.join(FOLDER, 'square.obj')
+  File.write(obj, "v 0 0 0\nv 1 0 0\nv 1 0 -1\nv 0 0 -1\nvt 0 1\nvt 1 1\nvt 1 0\nvt 0 0\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\n")
+  check(system(encoder, '-i', obj, '-o', "#{obj}.drc", %i[out err] => File::NULL), "Draco's encoder compresses the square")
+  compressed = GltfFixtures::Builder.new
+  view = compressed.view(File.binread("#{obj}.drc"))
+  %w[VEC3 VEC2].each { |type| compressed.gltf['accessors'] << { 'componentType' => 5126, 'count' => 4, 'type' => type } }
+  compressed.gltf['accessors'] << { 'componentType' => 5125, 'count' => 6, 'type' => 'SCALAR' }
+  compressed.gltf['meshes'] << { 'primitives' => [{ 'attributes' => { 'POSITION' => 0, 'TEXCOORD_0' => 1 }, 'indices' => 2,
+                                                    'extensions' => { 'KHR_draco_mesh_compression' => {
+                                                      'bufferView' => view, 'attributes' => { 'POSITION' => 0, 'TEXCOORD_0' => 1 } } } }] }
+  compressed.node({ 'mesh' => 0 })
+  compressed.use('KHR_draco_mesh_compression', required: true)
+  check(Sketchup.open_file(compressed.write_glb(File.join(FOLDER, 'draco.glb'))), 'a Draco-compressed square opens')
+  square = model.entities.grep(Sketchup::Group).first.definition.entities.grep(Sketchup::Face)
+  corners = square.flat_map { |f| f.vertices.zip(f.uvs_for(true)).map { |p, uv| p.to_a + [uv.x, uv.y] } }.uniq.sort
+  expected = [[0, 0, 0, 0, 0], [INCH, 0, 0, 1, 0], [INCH, INCH, 0, 1, 1], [0, INCH, 0, 0, 1]].sort
+  check(square.length == 2 && corners.length == 4 && near?(corners.flatten, expected.flatten, 1e-3),
+        "the square's corners and texture coordinates: #{corners.inspect}")
+else
+  puts "skipped the Draco square: needs Draco's encoder and the host extension (scripts/setup-packages.sh, the build)"
 end
 
 # One image missing: the model opens, that material untextured, and a warning names the file.

@@ -1,7 +1,9 @@
 // Fuzz target of the host's glTF loading: any bytes, as a .glb or a .gltf alone in a folder of
-// its own, load or fail with a reason, and decode as a compressed buffer view (the first byte
-// choosing its mode, filter and stride) or fail with a reason; nothing else may happen.
+// its own, load or fail with a reason; decode as a compressed buffer view (the first byte
+// choosing its mode, filter and stride) and as a compressed mesh, or fail with a reason; nothing
+// else may happen.
 
+#include "DracoDecoder.h"
 #include "GltfFileLoader.h"
 #include "MeshoptDecoder.h"
 
@@ -34,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                            3 * (1 + (choice >> 2) % 16), stride, modes[choice % 3],
                                            filters[(choice >> 6) % 4], decoded, error);
     }
+    Vistrel::Host::DracoMesh mesh;
+    (void)Vistrel::Host::DecodeDraco(std::string(reinterpret_cast<const char*>(data), size), {{0, 3}, {1, 2}}, 1 << 16,
+                                     mesh, error);
     return 0;
 }

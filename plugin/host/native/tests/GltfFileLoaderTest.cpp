@@ -1,15 +1,21 @@
 // The host's glTF loading through tinygltf: a .glb's binary chunk, a data URI and a file beside
 // the document are its buffers, an image file's bytes are kept undecoded and a missing one is a
 // warning; a file beyond a bound or outside the document's folder fails with the reason. And
-// buffer views of EXT_meshopt_compression decoded with meshoptimizer, or refused with a reason.
+// buffer views of EXT_meshopt_compression decoded with meshoptimizer and primitives of
+// KHR_draco_mesh_compression with Draco, or refused with a reason.
+#include "DracoDecoder.h"
 #include "GltfFileLoader.h"
 #include "MeshoptDecoder.h"
+
+#include <draco/compression/encode.h>
+#include <draco/mesh/triangle_soup_mesh_builder.h>
 
 #include <meshoptimizer.h>
 
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +198,76 @@ TEST(HostGltfLoading, CompressedBufferViewsDecodeByTheirModeAndRefuseWhatTheyDoN
     EXPECT_NE(std::string::npos, error.find("does not decode")) << error;
 }
 
+// A square of two triangles with texture coordinates, compressed by Draco's encoder.
+std::string dracoSquare()
+{
+    draco::TriangleSoupMeshBuilder builder;
+    builder.Start(2);
+    const int position = builder.AddAttribute(draco::GeometryAttribute::POSITION, 3, draco::DT_FLOAT32);
+    const int uv = builder.AddAttribute(draco::GeometryAttribute::TEX_COORD, 2, draco::DT_FLOAT32);
+    const float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}, {0, 0, -1}};
+    const float uvs[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const int faces[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (int face = 0; face < 2; ++face) {
+        const int* f = faces[face];
+        builder.SetAttributeValuesForFace(position, draco::FaceIndex(face), corners[f[0]], corners[f[1]],
+                                          corners[f[2]]);
+        builder.SetAttributeValuesForFace(uv, draco::FaceIndex(face), uvs[f[0]], uvs[f[1]], uvs[f[2]]);
+    }
+    const std::unique_ptr<draco::Mesh> mesh = builder.Finalize();
+    draco::Encoder encoder;
+    encoder.SetAttributeQuantization(draco::GeometryAttribute::POSITION, 16);
+    encoder.SetAttributeQuantization(draco::GeometryAttribute::TEX_COORD, 16);
+    draco::EncoderBuffer buffer;
+    EXPECT_TRUE(encoder.EncodeMeshToBuffer(*mesh, &buffer).ok());
+    return std::string(buffer.data(), buffer.size());
+}
+
+TEST(HostGltfLoading, CompressedMeshesDecodeTheirTrianglesAndAttributesOrNameWhatIsWrong)
+{
+    const std::string square = dracoSquare();
+    Vistrel::Host::DracoMesh mesh;
+    std::string error;
+    ASSERT_TRUE(Vistrel::Host::DecodeDraco(square, {{0, 3}, {1, 2}}, 100, mesh, error)) << error;
+    ASSERT_EQ(6u, mesh.indices.size());
+    ASSERT_EQ(2u, mesh.attributes.size());
+    const std::size_t points = mesh.attributes[0].size() / 3;
+    EXPECT_EQ(points * 2, mesh.attributes[1].size());
+    // Each triangle's corners are square corners with their own texture coordinates: (x, -z) = (u, 1 - v).
+    float area = 0.0f;
+    for (std::size_t t = 0; t < 6; t += 3) {
+        const float* a = &mesh.attributes[0][mesh.indices[t] * 3];
+        const float* b = &mesh.attributes[0][mesh.indices[t + 1] * 3];
+        const float* c = &mesh.attributes[0][mesh.indices[t + 2] * 3];
+        area += std::abs((b[0] - a[0]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[0] - a[0])) / 2.0f;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t i = mesh.indices[t + k];
+            EXPECT_NEAR(mesh.attributes[0][i * 3], mesh.attributes[1][i * 2], 1e-3);
+            EXPECT_NEAR(-mesh.attributes[0][i * 3 + 2], 1.0f - mesh.attributes[1][i * 2 + 1], 1e-3);
+        }
+    }
+    EXPECT_NEAR(1.0f, area, 1e-3) << "the two triangles cover the square";
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Vistrel::Host::DracoAttribute> wanted;
+        std::size_t most;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an id the mesh does not have", square, {{7, 3}}, 100, "without its attribute 7"},
+        {"more vertices than allowed", square, {{0, 3}}, 2, "more than 2 vertices"},
+        {"bytes that are no mesh", "no draco here", {{0, 3}}, 100, "does not decode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vistrel::Host::DracoMesh refused;
+        EXPECT_FALSE(Vistrel::Host::DecodeDraco(c.bytes, c.wanted, c.most, refused, error));
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+    }
+}
+
 TEST(HostGltfLoading, DISABLED_FuzzSeeds)
 {
     const fs::path corpus = vistrel::testing::fuzzCorpusDir("host_gltf_fuzz");
@@ -199,6 +275,7 @@ TEST(HostGltfLoading, DISABLED_FuzzSeeds)
     write(corpus / "data-uri", DataBuffer);
     write(corpus / "image", Image);
     write(corpus / "outside", OutsideBuffer);
+    write(corpus / "draco-square", dracoSquare());
 }
 
 } // namespace
