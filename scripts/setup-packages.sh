@@ -49,8 +49,12 @@ PACKAGES=(
   # the main job: screenshots of the render window without a display, a key pressed in it, and
   # their checker
   imagemagick x11-utils xdotool libpng-dev
-  # plug-in; the stand-in host's window for a person (Tk's wish)
-  ruby ruby-dev tk
+  # plug-in; the stand-in host's window for a person (Tk's wish); its glTF extension's decoders of
+  # EXT_meshopt_compression and KHR_draco_mesh_compression, and gltfpack and Draco's encoder, which
+  # make such files for its tests
+  ruby ruby-dev tk libmeshoptimizer-dev gltfpack libdraco-dev draco
+  # the Khronos glTF validator (npm gltf-validator) that checks the files the host's tests make and save
+  nodejs
   # the user interface's Poppins, published as web fonts, made TrueType at build time
   python3-fonttools
 )
@@ -94,8 +98,17 @@ if dpkg-query -W -f='${Version}' mesa-vulkan-drivers 2>/dev/null | grep -q "bpo"
   mesa_ok=1
 fi
 
+validator_ok() { [ -f "$(npm root -g 2>/dev/null)/gltf-validator/package.json" ]; }
+# Debian's nodejs comes without npm (its own package); another build of nodejs brings its own.
+install_validator() {
+  validator_ok && return
+  command -v npm >/dev/null || $SUDO apt-get install -y -qq --no-install-recommends npm >/dev/null
+  $SUDO npm install -g --silent gltf-validator >/dev/null
+}
+
 if [ "${#missing[@]}" -eq 0 ] && [ "$mesa_ok" -eq 1 ]; then
   install_fonts
+  install_validator
   exit 0
 fi
 
@@ -128,3 +141,4 @@ $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports \
   mesa-vulkan-drivers libvulkan1 libvulkan-dev vulkan-validationlayers >/dev/null
 install_fonts
+install_validator

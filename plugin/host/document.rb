@@ -14,11 +14,13 @@ module Sketchup
 
   class << self
     # Opens the file as the active model's document (a new model when there is none); answers
-    # true. Raises ModelFileError when the file cannot be read.
+    # true. Raises ModelFileError when the file cannot be read. What was left out of it is told
+    # on standard error and kept in the model's document_warnings.
     def open_file(path)
       document = GltfReader.read(path)
       model = active_model || new_model
       model.take_document(document, path)
+      document.warnings.each { |text| warn("Warning: #{text}") }
       notify(:onOpenModel, model)
       true
     end
@@ -50,6 +52,9 @@ module Sketchup
       true
     end
 
+    # What opening its file left out (texts naming the file), empty for a model made here.
+    def document_warnings = @document_warnings || []
+
     # Whether the model's file is one this host wrote (a glTF model made elsewhere is not saved
     # over: it may hold what the host does not keep).
     def document_of_host? = @document_of_host ? true : false
@@ -59,6 +64,7 @@ module Sketchup
       start_empty
       DocumentBuilder.new(self, document).build
       @document_of_host = document.own
+      @document_warnings = document.warnings
       @path = File.expand_path(path)
       @title = File.basename(path, '.*')
       @undo_history.clear
@@ -94,6 +100,7 @@ module Sketchup
       @document.definitions.each_with_index { |spec, i| fill(@definitions[i].entities, spec) }
       fill(@model.entities, @document.top)
       settings
+      sun(@document.sun) if @document.sun
     end
 
     private
@@ -125,7 +132,23 @@ module Sketchup
         material.color = Color.new(*spec.color) if spec.colorize
       end
       attributes(material, spec.attributes)
+      # A document of this host keeps what its materials had (a record or none) in their dictionaries.
+      record(material, spec) if spec.values && !@document.own
       material
+    end
+
+    # The file's factors as the plug-in's record of the material, with the glTF values they came
+    # from (a save writes those while the record is unchanged).
+    def record(material, spec)
+      text = GltfMaterials.record_text(GltfMaterials.record(spec.values, spec.color))
+      material.set_attribute(GltfMaterials::RECORD_DICTIONARY, GltfMaterials::RECORD_KEY, text)
+      material.set_attribute(GltfMaterials::SOURCE_DICTIONARY, 'Values', JSON.generate(spec.values))
+      material.set_attribute(GltfMaterials::SOURCE_DICTIONARY, 'Record', text)
+    end
+
+    def sun(spec)
+      GltfSun.place(@model.shadow_info, spec['direction'])
+      %w[name color intensity].each { |key| @model.set_attribute(GltfSun::DICTIONARY, key, spec[key]) }
     end
 
     def fill(entities, spec)
@@ -145,6 +168,7 @@ module Sketchup
         instance.name = child.name
         instance.layer = @model.layers[child.layer] || instance.layer if child.layer
         instance.visible = false if child.hidden
+        instance.material = @materials[child.material] if child.material
         attributes(instance, child.attributes)
       end
     end
@@ -162,7 +186,8 @@ module Sketchup
       options(@model.shadow_info, @settings['shadowInfo'])
       options(@model.rendering_options, @settings['renderingOptions'])
       options(@model.options['PageOptions'], @settings['pageOptions'])
-      @model.active_view.camera = @settings['camera'] ? camera(@settings['camera']) : framing
+      view = @settings['camera'] || @document.camera
+      @model.active_view.camera = view ? camera(view) : framing
       pages = @settings.fetch('pages', []).map { |spec| page(spec) }
       selected = @settings['selectedPage']
       @model.pages.mark_selected(pages[selected]) if selected.is_a?(Integer) && pages[selected]

@@ -9,9 +9,18 @@
 # converted on the way in (GltfAxes). Triangles become faces (a file of this host keeps which
 # triangles make up one face); a mesh placed by several nodes becomes one component definition
 # with its instances, every other node with content a group.
+#
+# Materials take glTF's metallic-roughness factors, alpha mode, emission and the extensions of
+# transmission, index of refraction, emissive strength and clearcoat (GltfMaterials says what they
+# become); a base colour texture keeps its texture transform in the faces' UVs. Punctual lights
+# become the plug-in's light components, a directional light the host's sun. An image that is
+# missing or an extension the host does not read that the file does not require leaves a warning
+# (Document#warnings) and the rest of the model opens; a required one refuses the file.
 
 require 'json'
 require 'base64'
+require_relative 'gltf_materials'
+require_relative 'texture_png'
 
 module Sketchup
   class ModelFileError < StandardError; end
@@ -22,6 +31,7 @@ module Sketchup
     # Column-major, as Geom::Transformation holds it: x stays, glTF's y becomes z, z becomes -y.
     TO_HOST = [1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1].map { |v| v * INCHES_PER_METRE }.tap { |m| m[15] = 1.0 }
     TO_GLTF = [1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1].map { |v| v / INCHES_PER_METRE }.tap { |m| m[15] = 1.0 }
+    IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0].freeze
 
     module_function
 
@@ -44,6 +54,22 @@ module Sketchup
   end
 
   class GltfReader
+    # The host's own extension (plugin/host/native, built beside the plug-in's module) loads a
+    # file's buffers and images through tinygltf; without it, or where the library cannot load a
+    # file, the reader reads them itself (and names what is wrong with a file it refuses).
+    def self.library
+      return @library if defined?(@library)
+
+      folder = ENV.fetch('VISTREL_PLUGIN_BINARY_DIR', nil)
+      file = folder && File.join(folder, 'vistrel_host_gltf.so')
+      @library = begin
+        file && File.file?(file) && require(file) ? Sketchup::GltfLibrary : nil
+      rescue LoadError
+        nil
+      end
+      @library ||= defined?(Sketchup::GltfLibrary) ? Sketchup::GltfLibrary : nil
+    end
+
     MAX_FILE_BYTES = 256 * 1024 * 1024     # the .gltf or .glb itself
     MAX_BUFFER_BYTES = 512 * 1024 * 1024   # all buffers together
     MAX_IMAGE_BYTES = 64 * 1024 * 1024     # one image
@@ -60,14 +86,28 @@ module Sketchup
     NORMALIZE = { 5120 => 127.0, 5121 => 255.0, 5122 => 32_767.0, 5123 => 65_535.0 }.freeze
     WIDTHS = { 'SCALAR' => 1, 'VEC2' => 2, 'VEC3' => 3, 'VEC4' => 4, 'MAT2' => 4, 'MAT3' => 9, 'MAT4' => 16 }.freeze
     IMAGE_TYPES = { "\x89PNG".b => 'png', "\xFF\xD8\xFF".b => 'jpg' }.freeze
+    # The extensions read as the standard defines them.
+    EXTENSIONS = %w[KHR_lights_punctual KHR_materials_transmission KHR_materials_ior KHR_materials_emissive_strength
+                    KHR_materials_clearcoat KHR_texture_transform KHR_mesh_quantization].freeze
+    # Positions and texture coordinates of quantized meshes: floats or (normalized) integers.
+    POSITION_TYPES = [5126, 5120, 5121, 5122, 5123].freeze
+    UV_TYPES = [5126, 5120, 5121, 5122, 5123].freeze
+    # The host's light instance turns its z axis (where the plug-in's spot shines) onto the glTF
+    # node's -z, which is the host's y in the node's frame: a quarter turn about x.
+    LIGHT_FRAME = [1.0, 0, 0, 0, 0, 0, -1.0, 0, 0, 1.0, 0, 0, 0, 0, 0, 1.0].freeze
 
-    MaterialSpec = Struct.new(:name, :color, :alpha, :image, :texture_size, :colorize, :attributes)
+    # values: the glTF values the material was made from (GltfMaterials::DEFAULTS' keys, with the
+    # host colour they made); uv: [texture coordinate set, 2x3 matrix] of its base colour texture.
+    MaterialSpec = Struct.new(:name, :color, :alpha, :image, :texture_size, :colorize, :attributes, :values, :uv)
     # faces: [points, uvs or nil, material index or nil, back material index or nil] each.
     DefinitionSpec = Struct.new(:name, :group, :faces, :children, :attributes)
-    InstanceSpec = Struct.new(:name, :definition, :matrix, :attributes, :layer, :hidden)
+    InstanceSpec = Struct.new(:name, :definition, :matrix, :attributes, :layer, :hidden, :material)
     # top: the DefinitionSpec of the model's own entities; settings: what this host saved, or {};
-    # own: whether this host wrote the file.
-    Document = Struct.new(:materials, :definitions, :top, :settings, :own)
+    # own: whether this host wrote the file; sun: the file's directional light ({ 'direction' =>
+    # host vector towards the sun, 'name', 'color', 'intensity' }) or nil; camera: its first
+    # camera as the host's view ({ 'eye', 'target', 'up', 'perspective', 'fov' or 'height' }) or
+    # nil; warnings: texts of what was left out.
+    Document = Struct.new(:materials, :definitions, :top, :settings, :own, :sun, :warnings, :camera)
 
     def self.read(path) = new(path).read
 
@@ -77,14 +117,19 @@ module Sketchup
       @buffer_bytes = 0
       @triangles = 0
       @instances = 0
+      @warnings = []
+      @light_definitions = {}
+      @light_colors = {}
     end
 
     def read
       json, @bin = load_container
       @gltf = parse_json(json)
       check_asset
+      @loaded = library_content
       @buffers = []
-      materials = list('materials').each_with_index.map { |m, i| material(m, i) }
+      @materials = materials = list('materials').each_with_index.map { |m, i| material(m, i) }
+      @lights = punctual_lights
       @definitions = []
       @keys = {}
       @uses = Hash.new(0)
@@ -94,9 +139,10 @@ module Sketchup
       top = if own
               content(roots[0], 'model', [])
             else
-              DefinitionSpec.new('', false, [], roots.map { |r| instance(r, []) }, {})
+              DefinitionSpec.new('', false, [], roots.filter_map { |r| instance(r, []) }, {})
             end
-      Document.new(materials, @definitions, top, own ? settings : {}, own)
+      Document.new(materials, @definitions, top, own ? settings : {}, own, own ? nil : sun(roots), @warnings,
+                   own ? nil : view_camera(roots))
     rescue ModelFileError
       raise
     rescue JSON::NestingError, SystemStackError
@@ -111,6 +157,7 @@ module Sketchup
     private
 
     def refuse(what) = raise(ModelFileError, "#{File.basename(@path)}: #{what}")
+    def warning(what) = @warnings << "#{File.basename(@path)}: #{what}"
 
     # --- the container: the JSON text and a .glb's binary chunk ---------------------------------
 
@@ -151,8 +198,14 @@ module Sketchup
       refuse('has no asset version: not a glTF 2.0 document') unless version.is_a?(String)
       refuse("is glTF #{version}; the host reads glTF 2.0") unless version.start_with?('2.')
       required = @gltf.fetch('extensionsRequired', [])
-      refuse('has a malformed extensionsRequired') unless required.is_a?(Array)
-      refuse("needs the glTF extension #{required.first}, which the host does not read") unless required.empty?
+      used = @gltf.fetch('extensionsUsed', [])
+      refuse('has a malformed extensionsRequired') unless required.is_a?(Array) && required.all?(String)
+      refuse('has a malformed extensionsUsed') unless used.is_a?(Array) && used.all?(String)
+      unread = required - EXTENSIONS - decoded_extensions
+      refuse("needs the glTF extension #{unread.first}, which the host does not read") unless unread.empty?
+      (used - EXTENSIONS - decoded_extensions).uniq.each do |name|
+        warning("uses the glTF extension #{name}, which the host does not read: what it adds is left out")
+      end
     end
 
     # --- checked access to the document ---------------------------------------------------------
@@ -194,11 +247,22 @@ module Sketchup
 
     # --- buffers and accessors ------------------------------------------------------------------
 
+    # What the glTF library loaded ({ 'buffers', 'images', 'warnings' }), or nil.
+    def library_content
+      library = self.class.library or return nil
+      library.load(File.expand_path(@path), MAX_BUFFER_BYTES, MAX_BUFFER_BYTES, MAX_IMAGE_BYTES)
+    rescue library::Error
+      nil
+    end
+
     def buffer(index)
       @buffers[index] ||= begin
         spec = item('buffers', index, 'a buffer view')
         length = integer(spec, 'byteLength', nil, min: 1)
-        data = spec.key?('uri') ? uri_bytes(spec['uri'], 'buffer') : @bin
+        data = if @loaded then @loaded['buffers'][index]
+               elsif spec.key?('uri') then uri_bytes(spec['uri'], 'buffer')
+               else @bin
+               end
         refuse("has no binary chunk for buffer #{index}") if data.nil?
         refuse("has buffer #{index} shorter than its byteLength #{length}") if data.bytesize < length
         @buffer_bytes += length
@@ -226,11 +290,65 @@ module Sketchup
       refuse("has a #{what} data uri that is not valid base64")
     end
 
+    # Whether the host's extension decodes EXT_meshopt_compression (with meshoptimizer), and
+    # KHR_draco_mesh_compression (with Draco).
+    def meshopt? = self.class.library.respond_to?(:decode_meshopt)
+    def draco? = self.class.library.respond_to?(:decode_draco)
+    def decoded_extensions = (meshopt? ? ['EXT_meshopt_compression'] : []) + (draco? ? ['KHR_draco_mesh_compression'] : [])
+
+    # A primitive of KHR_draco_mesh_compression: its positions, texture coordinates and indices
+    # decoded, as the values of the accessors it names (which hold no data of their own).
+    def draco(primitive, mesh)
+      spec = hash_at(hash_at(primitive, 'extensions'), 'KHR_draco_mesh_compression')
+      return if spec.empty? || !draco?
+
+      ids = spec['attributes']
+      attributes = primitive['attributes']
+      refuse("has a malformed compressed primitive in mesh #{mesh}") unless ids.is_a?(Hash) && attributes.is_a?(Hash)
+      wanted = ids.select { |name, id| id.is_a?(Integer) && id.between?(0, 65_535) && attributes.key?(name) &&
+                                       (name == 'POSITION' || name.start_with?('TEXCOORD_')) }
+      data, offset, length, = view_bytes(integer(spec, 'bufferView'))
+      decoded = self.class.library.decode_draco(data.byteslice(offset, length),
+                                                wanted.map { |name, id| [id, name == 'POSITION' ? 3 : 2] }, 3 * MAX_TRIANGLES * 4)
+      @draco ||= {}
+      @draco[primitive['indices']] = decoded['indices'].unpack('L<*').map { |i| [i] } if primitive.key?('indices')
+      wanted.keys.zip(decoded['attributes']) do |name, values|
+        @draco[attributes[name]] = values.unpack('e*').each_slice(name == 'POSITION' ? 3 : 2).to_a
+      end
+    rescue self.class.library::Error => e
+      refuse("#{e.message} (mesh #{mesh})")
+    end
+
+    # A buffer view of EXT_meshopt_compression, decoded once; counted among the buffers' bytes.
+    def decoded_view(index, view, spec)
+      @decoded ||= {}
+      bytes = @decoded[index] ||= begin
+        data = buffer(integer(spec, 'buffer'))
+        offset = integer(spec, 'byteOffset', 0)
+        length = integer(spec, 'byteLength', nil, min: 1)
+        refuse("has compressed buffer view #{index} beyond its buffer") if offset + length > data.bytesize
+        count = integer(spec, 'count', nil, min: 1, max: 3 * MAX_TRIANGLES * 4)
+        stride = integer(spec, 'byteStride', nil, min: 1, max: 256)
+        @buffer_bytes += count * stride
+        refuse("has buffers larger than #{MAX_BUFFER_BYTES >> 20} MiB together") if @buffer_bytes > MAX_BUFFER_BYTES
+        mode = spec['mode']
+        filter = spec.fetch('filter', 'NONE')
+        refuse("has a malformed compressed buffer view #{index}") unless mode.is_a?(String) && filter.is_a?(String)
+        self.class.library.decode_meshopt(data.byteslice(offset, length), count, stride, mode, filter)
+      rescue self.class.library::Error => e
+        refuse("#{e.message} (buffer view #{index})")
+      end
+      [bytes, 0, bytes.bytesize, view['byteStride']]
+    end
+
     # A relative uri's path with its %XX escapes replaced by their bytes.
     def unescaped(uri) = uri.gsub(/%([0-9a-f]{2})/i) { Regexp.last_match(1).hex.chr }
 
     def view_bytes(index)
       view = item('bufferViews', index, 'an accessor or image')
+      compressed = hash_at(hash_at(view, 'extensions'), 'EXT_meshopt_compression')
+      return decoded_view(index, view, compressed) if meshopt? && !compressed.empty?
+
       data = buffer(integer(view, 'buffer'))
       offset = integer(view, 'byteOffset', 0)
       length = integer(view, 'byteLength', nil, min: 1)
@@ -247,22 +365,16 @@ module Sketchup
       end
       component = spec['componentType']
       refuse("has accessor #{index} of component type #{component.inspect}") unless components.include?(component)
-      refuse("has accessor #{index} with sparse values, which the host does not read") if spec.key?('sparse')
       count = integer(spec, 'count', nil, min: 1, max: 3 * MAX_TRIANGLES * 4)
-      format, size = COMPONENTS.fetch(component)
       width = WIDTHS.fetch(type)
-      element = size * width
-      return Array.new(count) { Array.new(width, 0) } unless spec.key?('bufferView')
+      return decoded_values(index, count) if @draco&.key?(index)
 
-      data, offset, length, stride = view_bytes(spec['bufferView'])
-      stride = stride.nil? ? element : integer({ 's' => stride }, 's', nil, min: element, max: 252)
-      start = offset + integer(spec, 'byteOffset', 0)
-      refuse("has accessor #{index} beyond its buffer view") if start - offset + stride * (count - 1) + element > length
-      values = if stride == element
-                 data.byteslice(start, count * element).unpack("#{format}#{count * width}").each_slice(width).to_a
+      values = if spec.key?('bufferView')
+                 elements(spec, index, component, width, count, stride: true)
                else
-                 Array.new(count) { |i| data.unpack("@#{start + i * stride}#{format}#{width}") }
+                 Array.new(count) { Array.new(width, 0) }
                end
+      sparse(spec['sparse'], index, component, width, values) if spec.key?('sparse')
       if component != 5126 && spec['normalized']
         scale = NORMALIZE.fetch(component) { refuse("has accessor #{index} normalized with 32-bit integers") }
         values.map! { |v| v.map { |c| [c / scale, -1.0].max } }
@@ -273,34 +385,178 @@ module Sketchup
       values
     end
 
+    # The values a compressed primitive decoded for an accessor, as many as the accessor counts.
+    def decoded_values(index, count)
+      values = @draco[index]
+      refuse("has accessor #{index} whose count does not match its compressed mesh") unless values.length == count
+      refuse("has accessor #{index} holding a number that is not finite") unless values.all? { |v| v.all?(&:finite?) }
+      values
+    end
+
+    # `count` elements of `width` components from the buffer view and byte offset `spec` names
+    # (an accessor's, or a sparse accessor's indices or values, which are tightly packed).
+    def elements(spec, index, component, width, count, stride: false)
+      format, size = COMPONENTS.fetch(component)
+      element = size * width
+      data, offset, length, given = view_bytes(spec['bufferView'])
+      given = nil unless stride
+      stride = given.nil? ? element : integer({ 's' => given }, 's', nil, min: element, max: 252)
+      start = offset + integer(spec, 'byteOffset', 0)
+      refuse("has accessor #{index} beyond its buffer view") if start - offset + stride * (count - 1) + element > length
+      if stride == element
+        data.byteslice(start, count * element).unpack("#{format}#{count * width}").each_slice(width).to_a
+      else
+        Array.new(count) { |i| data.unpack("@#{start + i * stride}#{format}#{width}") }
+      end
+    end
+
+    # A sparse accessor's substitutes, in place: its values at its (increasing) indices.
+    def sparse(spec, index, component, width, values)
+      refuse("has accessor #{index} with malformed sparse values") unless spec.is_a?(Hash) &&
+                                                                          spec['indices'].is_a?(Hash) &&
+                                                                          spec['values'].is_a?(Hash)
+      count = integer(spec, 'count', nil, min: 1, max: values.length)
+      kind = spec['indices']['componentType']
+      refuse("has accessor #{index} with sparse indices of type #{kind.inspect}") unless [5121, 5123, 5125].include?(kind)
+      at = elements(spec['indices'], index, kind, 1, count).map(&:first)
+      unless at.each_cons(2).all? { |a, b| a < b } && at.last < values.length
+        refuse("has accessor #{index} with sparse indices out of order or beyond its count")
+      end
+      at.zip(elements(spec['values'], index, component, width, count)) { |i, value| values[i] = value }
+    end
+
     # --- materials ------------------------------------------------------------------------------
 
     def material(spec, index)
-      pbr = spec.fetch('pbrMetallicRoughness', {})
-      pbr = {} unless pbr.is_a?(Hash)
-      factor = pbr.key?('baseColorFactor') ? numbers(pbr['baseColorFactor'], 4, "colour of material #{index}") : [1.0] * 4
+      pbr = hash_at(spec, 'pbrMetallicRoughness')
+      values = material_values(spec, pbr, index)
+      factor = values['baseColorFactor']
       own = extras(spec)
       name = own['name'].is_a?(String) ? own['name'] : spec['name']
       name = "Material #{index + 1}" unless name.is_a?(String) && !name.empty?
-      color = own['color'].is_a?(Array) ? numbers(own['color'], 4, "colour of material #{index}").map(&:to_i) : nil
-      color ||= factor.first(3).map { |c| GltfAxes.srgb_byte(c) } + [255]
+      metal_texture(pbr['metallicRoughnessTexture'], values, index, name) if pbr['metallicRoughnessTexture'].is_a?(Hash)
       size = own.key?('textureSize') ? numbers(own['textureSize'], 2, "texture size of material #{index}") : nil
-      image = pbr['baseColorTexture'].is_a?(Hash) ? texture_image(pbr['baseColorTexture'], index) : nil
-      MaterialSpec.new(name, color.map { |c| c.clamp(0, 255) }, factor[3].clamp(0.0, 1.0), image,
-                       size&.map { |s| s.positive? ? s : 1.0 }, own['colorize'] == true, attributes(own, "material #{index}"))
+      reference = pbr['baseColorTexture'].is_a?(Hash) ? pbr['baseColorTexture'] : nil
+      image = reference && texture_image(reference, index, name)
+      color = own['color'].is_a?(Array) ? numbers(own['color'], 4, "colour of material #{index}").map(&:to_i) : nil
+      # glTF multiplies the texture by the factor: the host tints a texture to a colour, the
+      # texture's average times the factor.
+      tint = image && !own.key?('colorize') && factor.first(3).any? { |c| c < 0.999 }
+      color ||= tinted_color(image, factor) if tint
+      color ||= factor.first(3).map { |c| GltfAxes.srgb_byte(c) } + [255]
+      color = color.map { |c| c.clamp(0, 255) }
+      values['hostColor'] = color.first(3)
+      alpha = if own['alpha'].is_a?(Numeric) then own['alpha'].to_f.clamp(0.0, 1.0)
+              elsif own.key?('color') then factor[3].clamp(0.0, 1.0)
+              else GltfMaterials.opacity(values)
+              end
+      MaterialSpec.new(name, color, alpha, image, size&.map { |s| s.positive? ? s : 1.0 },
+                       own['colorize'] == true || tint == true, attributes(own, "material #{index}"), values,
+                       image && uv_transform(reference, index))
+    end
+
+    def hash_at(spec, key)
+      value = spec[key]
+      value.is_a?(Hash) ? value : {}
+    end
+
+    def unit(spec, key, default, what, max: 1.0)
+      return default unless spec.key?(key)
+
+      value = numbers([spec[key]], 1, what).first
+      refuse("has a malformed #{what}") unless value >= 0.0 && value <= max
+      value
+    end
+
+    # The material's glTF values, glTF's defaults for what it leaves out (GltfMaterials::DEFAULTS).
+    def material_values(spec, pbr, index)
+      what = "material #{index}"
+      extensions = hash_at(spec, 'extensions')
+      factor = pbr.key?('baseColorFactor') ? numbers(pbr['baseColorFactor'], 4, "colour of #{what}") : [1.0] * 4
+      mode = spec.fetch('alphaMode', 'OPAQUE')
+      refuse("has a malformed alpha mode of #{what}") unless %w[OPAQUE MASK BLEND].include?(mode)
+      transmission = hash_at(extensions, 'KHR_materials_transmission')
+      clearcoat = hash_at(extensions, 'KHR_materials_clearcoat')
+      strength = hash_at(extensions, 'KHR_materials_emissive_strength')
+      values = GltfMaterials::DEFAULTS.merge(
+        'baseColorFactor' => factor.map { |c| c.clamp(0.0, 1.0) },
+        'metallicFactor' => unit(pbr, 'metallicFactor', 1.0, "metallic factor of #{what}"),
+        'roughnessFactor' => unit(pbr, 'roughnessFactor', 1.0, "roughness factor of #{what}"),
+        'alphaMode' => mode, 'alphaCutoff' => unit(spec, 'alphaCutoff', 0.5, "alpha cutoff of #{what}", max: Float::MAX),
+        'doubleSided' => spec['doubleSided'] == true,
+        'emissiveFactor' => spec.key?('emissiveFactor') ? numbers(spec['emissiveFactor'], 3, "emission of #{what}") : [0.0] * 3,
+        'emissiveStrength' => unit(strength, 'emissiveStrength', 1.0, "emissive strength of #{what}", max: Float::MAX),
+        'transmissionFactor' => unit(transmission, 'transmissionFactor', 0.0, "transmission of #{what}"),
+        'ior' => unit(hash_at(extensions, 'KHR_materials_ior'), 'ior', 1.5, "index of refraction of #{what}", max: 10.0),
+        'clearcoatFactor' => unit(clearcoat, 'clearcoatFactor', 0.0, "clearcoat of #{what}"),
+        'clearcoatRoughnessFactor' => unit(clearcoat, 'clearcoatRoughnessFactor', 0.0, "clearcoat roughness of #{what}")
+      )
+      values['emissiveFactor'] = values['emissiveFactor'].map { |c| c.clamp(0.0, 1.0) }
+      values
+    end
+
+    # The host colour of a texture tinted by a factor: the image's average times the factor (an
+    # image the host does not decode counts as white).
+    def tinted_color(image, factor)
+      average = image_average(image) { |byte| GltfAxes.linear(byte) } || [1.0] * 3
+      average.zip(factor).map { |a, f| GltfAxes.srgb_byte(a * f) } + [255]
+    end
+
+    AVERAGED_PIXELS = 1 << 20 # the largest image the host decodes to average it
+
+    # The average of each colour channel of a PNG image (each byte through the block), or nil
+    # for another image or one too large to decode here.
+    def image_average(image)
+      bytes, kind, = image
+      return nil unless kind == 'png' && bytes.bytesize > 24 && bytes.byteslice(16, 8).unpack('NN').inject(:*) <= AVERAGED_PIXELS
+
+      width, height, channels, pixels = TexturePng.decode(bytes) || (return nil)
+      count = [width * height, 1].max
+      (0...3).map { |c| (0...width * height).sum { |i| yield(pixels[i * channels + c]) } / count }
+    end
+
+    # The host holds one metallic and one roughness: glTF multiplies its factors by the texture's
+    # blue and green, here their averages; a texture the host does not decode leaves the factors
+    # alone, with a warning.
+    def metal_texture(reference, values, index, name)
+      image = texture_image(reference, index, name) or return
+      average = image_average(image) { |byte| byte / 255.0 }
+      unless average
+        warning("has a metallic-roughness texture of material #{name} that the host does not average: its factors are taken alone")
+        return
+      end
+      values['roughnessFactor'] *= average[1]
+      values['metallicFactor'] *= average[2]
+    end
+
+    # [texture coordinate set, [a, b, c, d, e, f]] with u' = a u + b v + c, v' = d u + e v + f: the
+    # texture's KHR_texture_transform (scale, then rotation, then offset), else identity.
+    def uv_transform(reference, index)
+      set = integer(reference, 'texCoord', 0, max: 7)
+      transform = hash_at(hash_at(reference, 'extensions'), 'KHR_texture_transform')
+      offset = transform.key?('offset') ? numbers(transform['offset'], 2, "texture offset of material #{index}") : [0.0, 0.0]
+      scale = transform.key?('scale') ? numbers(transform['scale'], 2, "texture scale of material #{index}") : [1.0, 1.0]
+      turn = transform.key?('rotation') ? numbers([transform['rotation']], 1, "texture rotation of material #{index}")[0] : 0.0
+      set = integer(transform, 'texCoord', 0, max: 7) if transform.key?('texCoord')
+      cos = Math.cos(turn)
+      sin = Math.sin(turn)
+      [set, [cos * scale[0], sin * scale[1], offset[0], -sin * scale[0], cos * scale[1], offset[1]]]
     end
 
     # [bytes, extension, file name] of a material's base colour image; the name is the image's own
     # (or its file's), as a plain file name with the image's extension, nil when it has none.
-    def texture_image(reference, material)
+    def texture_image(reference, material, name)
       texture = item('textures', integer(reference, 'index'), "material #{material}")
       source = texture.key?('source') ? item('images', integer(texture, 'source'), "a texture") : nil
       return nil unless source
+      return nil if missing_image?(source, name)
 
       bytes = if source.key?('bufferView')
                 data, offset, length, = view_bytes(integer(source, 'bufferView'))
                 refuse("has an image larger than #{MAX_IMAGE_BYTES >> 20} MiB") if length > MAX_IMAGE_BYTES
                 data.byteslice(offset, length)
+              elsif @loaded && !@loaded['images'][texture['source']].to_s.empty?
+                @loaded['images'][texture['source']]
               else
                 uri_bytes(source['uri'], 'image', MAX_IMAGE_BYTES)
               end
@@ -309,6 +565,19 @@ module Sketchup
       named = source['name'].is_a?(String) ? source['name'] : nil
       named ||= unescaped(source['uri']) if source['uri'].is_a?(String) && !source['uri'].start_with?('data:')
       [bytes, kind, image_file_name(named, kind)]
+    end
+
+    # An image file that is not there leaves its material untextured, with a warning naming it.
+    def missing_image?(source, material)
+      uri = source['uri']
+      return false if source.key?('bufferView') || !uri.is_a?(String) || uri.start_with?('data:') ||
+                      uri.match?(/\A[a-z][a-z0-9+.-]*:/i)
+
+      file = File.expand_path(unescaped(uri), @folder)
+      return false if !file.start_with?(@folder + File::SEPARATOR) || File.file?(file)
+
+      warning("names an image that is missing (#{uri[0, 120]}): material #{material} opens without its texture")
+      true
     end
 
     LONGEST_IMAGE_NAME = 120 # bytes
@@ -373,10 +642,19 @@ module Sketchup
       roots.each { |root| walk.call(root, 0) }
     end
 
+    # The instance a node places; nil for a node that holds only the sun.
     def instance(index, stack)
       @instances += 1
       refuse("places more than #{MAX_INSTANCES} instances") if @instances > MAX_INSTANCES
       spec = node(index)
+      own = extras(spec)
+      saved = own['definition'].is_a?(String)
+      light = node_light(spec)
+      bare = !spec.key?('mesh') && children_of(index).empty?
+      return placed_light(index, spec, light) if light && !saved && bare
+      # A camera alone is the view (view_camera), nothing to place.
+      return nil if spec.key?('camera') && bare && !saved
+
       key = key_of(index)
       definition = @keys[key] ||= begin
         @definitions << nil
@@ -384,14 +662,23 @@ module Sketchup
       end
       refuse("has a component that contains itself (node #{index})") if stack.include?(key)
       @definitions[definition] ||= content(index, key, stack + [key])
-      own = extras(spec)
       layer = own['layer'].is_a?(String) ? own['layer'] : nil
-      name = spec['name'].is_a?(String) ? spec['name'] : ''
+      matrix = host_matrix(spec, index)
+      # A light this host saved is its light component, placed as the plug-in turns it.
+      matrix = GltfAxes.multiply(matrix, LIGHT_FRAME) if saved && light && light['type'] != 'directional'
+      material = material_index(own['material'], "of node #{index}") if own['material'].is_a?(Integer)
+      InstanceSpec.new(node_name(spec), definition, matrix, attributes(own, "node #{index}"), layer, own['hidden'] == true,
+                       material)
+    end
+
+    def node_name(spec) = spec['name'].is_a?(String) ? spec['name'] : ''
+
+    def host_matrix(spec, index)
       matrix = GltfAxes.to_host_matrix(local_matrix(spec, index))
       unless matrix.all? { |c| c.abs < MAX_COORDINATE }
         refuse("has a transformation of node #{index} beyond any model's size")
       end
-      InstanceSpec.new(name, definition, matrix, attributes(own, "node #{index}"), layer, own['hidden'] == true)
+      matrix
     end
 
     def content(index, key, stack)
@@ -401,7 +688,11 @@ module Sketchup
       name = [own['definitionName'], mesh&.[]('name'), spec['name']].find { |n| n.is_a?(String) && !n.empty? }
       group = own.key?('component') ? own['component'] != true : @uses[key] < 2
       faces = mesh ? mesh_faces(mesh, spec['mesh']) : []
-      children = children_of(index).map { |child| instance(child, stack) }
+      children = children_of(index).filter_map { |child| instance(child, stack) }
+      light = node_light(spec)
+      if light && light['type'] != 'directional' && !own['definition'].is_a?(String)
+        children << light_instance(light, GltfAxes::IDENTITY, node_name(spec))
+      end
       DefinitionSpec.new(name || "Component##{@definitions.length}", group, faces, children,
                          attributes({ 'attributes' => own['definitionAttributes'] }, "node #{index}"))
     end
@@ -432,9 +723,10 @@ module Sketchup
       mode = primitive.fetch('mode', 4)
       return [] unless [4, 5, 6].include?(mode)
 
-      points, uvs = vertices(primitive, mesh)
-      indices = primitive_indices(primitive, points.length, mesh)
       material = material_index(primitive['material'], mesh) if primitive.key?('material')
+      draco(primitive, mesh)
+      points, uvs = vertices(primitive, mesh, material && @materials[material].uv)
+      indices = primitive_indices(primitive, points.length, mesh)
       own = extras(primitive)
       back = material_index(own['backMaterial'], mesh) if own['backMaterial'].is_a?(Integer)
       polygons(triangles(indices, mode), own['faces']).filter_map do |polygon|
@@ -446,19 +738,22 @@ module Sketchup
       end
     end
 
-    # A primitive's positions in the host's inches, and its texture coordinates or nil.
-    def vertices(primitive, mesh)
+    # A primitive's positions in the host's inches, and its texture coordinates or nil: those of
+    # the set its material's texture names, through the texture's transform.
+    def vertices(primitive, mesh, texture)
       attributes = primitive['attributes']
       unless attributes.is_a?(Hash) && attributes.key?('POSITION')
         refuse("has a primitive of mesh #{mesh} without positions")
       end
-      points = accessor(attributes['POSITION'], ['VEC3'], [5126]).map { |p| GltfAxes.to_host_point(*p) }
+      points = accessor(attributes['POSITION'], ['VEC3'], POSITION_TYPES).map { |p| GltfAxes.to_host_point(*p) }
       refuse("has positions of mesh #{mesh} beyond any model's size") unless points.flatten.all? { |c| c.abs < MAX_COORDINATE }
-      uvs = attributes.key?('TEXCOORD_0') ? accessor(attributes['TEXCOORD_0'], ['VEC2'], [5126, 5121, 5123]) : nil
+      set, (a, b, c, d, e, f) = texture || [0, [1.0, 0.0, 0.0, 0.0, 1.0, 0.0]]
+      name = "TEXCOORD_#{set}"
+      uvs = attributes.key?(name) ? accessor(attributes[name], ['VEC2'], UV_TYPES) : nil
       if uvs && uvs.length < points.length
         refuse("has texture coordinates of mesh #{mesh} that do not match its positions")
       end
-      [points, uvs]
+      [points, uvs&.map { |u, v| [a * u + b * v + c, d * u + e * v + f] }]
     end
 
     # The primitive's indices (without them, its positions in order), each checked.
@@ -503,6 +798,125 @@ module Sketchup
       v = [c[0] - a[0], c[1] - a[1], c[2] - a[2]]
       cross = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
       cross.sum { |x| x * x } < 1e-18
+    end
+
+    # --- lights ---------------------------------------------------------------------------------
+
+    def punctual_lights
+      lights = hash_at(hash_at(@gltf, 'extensions'), 'KHR_lights_punctual').fetch('lights', [])
+      refuse('has malformed punctual lights') unless lights.is_a?(Array) && lights.all?(Hash)
+      lights.each_with_index.map { |spec, index| light(spec, index) }
+    end
+
+    def light(spec, index)
+      what = "light #{index}"
+      type = spec['type']
+      refuse("has #{what} of an unknown type #{type.inspect[0, 40]}") unless %w[point spot directional].include?(type)
+      color = spec.key?('color') ? numbers(spec['color'], 3, "colour of #{what}") : [1.0] * 3
+      name = spec['name'].is_a?(String) && !spec['name'].empty? ? spec['name'] : "Light #{index + 1}"
+      light = { 'type' => type, 'name' => name, 'color' => color.map { |c| c.clamp(0.0, 1.0) },
+                'intensity' => unit(spec, 'intensity', 1.0, "intensity of #{what}", max: Float::MAX) }
+      if type == 'spot'
+        cone = hash_at(spec, 'spot')
+        light['outerConeAngle'] = unit(cone, 'outerConeAngle', Math::PI / 4, "cone of #{what}", max: Math::PI / 2)
+        light['innerConeAngle'] = unit(cone, 'innerConeAngle', 0.0, "cone of #{what}", max: light['outerConeAngle'])
+      end
+      light
+    end
+
+    # The punctual light a node holds, or nil.
+    def node_light(spec)
+      reference = hash_at(hash_at(spec, 'extensions'), 'KHR_lights_punctual')
+      return nil unless reference.key?('light')
+
+      index = reference['light']
+      refuse("has a node with light #{index.inspect[0, 20]}, which does not exist") unless index.is_a?(Integer) &&
+                                                                                       index >= 0 && index < @lights.length
+      @lights[index]
+    end
+
+    # A node that holds only a light: the plug-in's light, placed where the node is; nil for the sun.
+    def placed_light(index, spec, light)
+      return nil if light['type'] == 'directional'
+
+      light_instance(light, host_matrix(spec, index), node_name(spec))
+    end
+
+    # An instance of the light's component (one for each light of the file), turned to shine along
+    # the node's -z; a light of a colour other than white is painted with that colour, which the
+    # plug-in gives a light without a colour of its own.
+    def light_instance(light, matrix, name)
+      definition = @light_definitions[light] ||= begin
+        text = GltfMaterials.light_text(light)
+        @definitions << DefinitionSpec.new(light['name'], false, [], [],
+                                           { GltfMaterials::LIGHT_DICTIONARY => { GltfMaterials::LIGHT_KEY => text } })
+        @definitions.length - 1
+      end
+      InstanceSpec.new(name.empty? ? light['name'] : name, definition, GltfAxes.multiply(matrix, LIGHT_FRAME), {}, nil,
+                       false, light_material(light))
+    end
+
+    def light_material(light)
+      color = light['color'].map { |c| GltfAxes.srgb_byte(c) }
+      return nil if color.all? { |c| c == 255 }
+
+      @light_colors[color] ||= begin
+        @materials << MaterialSpec.new("Light #{GltfMaterials.color_text(color)}", color + [255], 1.0, nil, nil, false, {}, nil, nil)
+        @materials.length - 1
+      end
+    end
+
+    # Each node's world matrix (glTF's axes) with the node, in the order of the tree.
+    def world_nodes(roots)
+      found = []
+      walk = lambda do |index, matrix|
+        spec = node(index)
+        world = GltfAxes.multiply(matrix, local_matrix(spec, index))
+        found << [spec, world]
+        children_of(index).each { |child| walk.call(child, world) }
+      end
+      roots.each { |root| walk.call(root, GltfAxes::IDENTITY) }
+      found
+    end
+
+    def unit_vector(x, y, z)
+      length = Math.sqrt(x * x + y * y + z * z)
+      length.positive? ? [x / length, y / length, z / length] : nil
+    end
+
+    # The first camera a node holds, as the host's view: from the node, along its -z, its +y up.
+    def view_camera(roots)
+      spec, world = world_nodes(roots).find { |n, _| n.key?('camera') } || return
+      camera = item('cameras', spec['camera'], 'a node')
+      eye = GltfAxes.to_host_point(world[12], world[13], world[14])
+      look = unit_vector(*GltfAxes.to_host_point(-world[8], -world[9], -world[10]))
+      up = unit_vector(*GltfAxes.to_host_point(world[4], world[5], world[6]))
+      return nil unless look && up && eye.all? { |c| c.abs < MAX_COORDINATE }
+
+      view = { 'eye' => eye, 'target' => eye.zip(look).map { |e, l| e + l * GltfAxes::INCHES_PER_METRE }, 'up' => up }
+      if camera['type'] == 'orthographic'
+        ortho = hash_at(camera, 'orthographic')
+        view.merge('perspective' => false,
+                   'height' => 2 * unit(ortho, 'ymag', 1.0, 'orthographic camera', max: MAX_COORDINATE) * GltfAxes::INCHES_PER_METRE)
+      else
+        fov = unit(hash_at(camera, 'perspective'), 'yfov', 0.6, 'perspective camera', max: Math::PI)
+        view.merge('perspective' => true, 'fov' => (fov * 180 / Math::PI).clamp(1.0, 179.0))
+      end
+    end
+
+    # The first directional light, as the host's sun: its direction towards the sun (the node's +z
+    # in the world) in the host's axes.
+    def sun(roots)
+      found = world_nodes(roots).filter_map do |spec, world|
+        light = node_light(spec)
+        [light, world] if light && light['type'] == 'directional'
+      end
+      return nil if found.empty?
+
+      warning("has #{found.length} directional lights: the host's sun follows the first") if found.length > 1
+      light, world = found.first
+      direction = unit_vector(*GltfAxes.to_host_point(world[8], world[9], world[10]))
+      direction && light.merge('direction' => direction)
     end
 
     # --- what this host saved -------------------------------------------------------------------

@@ -21,7 +21,16 @@ model.pages.add('Garden')
 model.set_attribute('Vistrel.EmbeddedVistrelViews', 'V1', '{"Name": "Garden"}')
 model.save(File.join(FOLDER, 'house.gltf'))
 seeds = { 'tables.glb' => GltfFixtures.two_tables.glb_bytes, 'tables.gltf' => JSON.generate(GltfFixtures.two_tables.json),
-          'house.gltf' => File.binread(File.join(FOLDER, 'house.gltf')) }
+          'house.gltf' => File.binread(File.join(FOLDER, 'house.gltf')), 'room.glb' => GltfFixtures.lit_room.glb_bytes,
+          'room.gltf' => JSON.generate(GltfFixtures.lit_room.json) }
+# The room compressed by gltfpack (EXT_meshopt_compression), where it is installed.
+packer = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(d, 'gltfpack') }.find { |f| File.executable?(f) }
+if packer
+  File.binwrite(File.join(FOLDER, 'room.glb'), seeds['room.glb'])
+  packed = File.join(FOLDER, 'packed.glb')
+  seeds['packed.glb'] = File.binread(packed) if system(packer, '-i', File.join(FOLDER, 'room.glb'), '-o', packed, '-c',
+                                                       %i[out err] => File::NULL)
+end
 
 VALUES = [-1, 0, 1, 3, 65_535, 2**31, 2**62, -2**40, 0.5, 1e308, -1e308, '', 'x', 'data:,', '../house.gltf', nil, true,
           [], [0], [1, 2, 3], {}, { 'x' => 1 }].freeze

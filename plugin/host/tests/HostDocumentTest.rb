@@ -7,9 +7,6 @@
 require_relative 'document_test_support'
 require_relative '../samples/SampleHouse'
 
-def near?(a, b, tolerance = 1e-3) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs <= tolerance }
-
-INCH = 1 / 0.0254
 FOLDER = Dir.mktmpdir('host-document-test-')
 at_exit { FileUtils.rm_rf(FOLDER) }
 model = Sketchup.active_model
@@ -124,7 +121,7 @@ bad_files = {
   'a node cycle' => ['cycle.gltf', gltf_with { |j| j['nodes'][0]['children'] = [3] }, /twice in its tree/],
   'a buffer outside its folder' => ['outside/out.gltf', gltf_with { |j| j['buffers'][0]['uri'] = '../secret.bin' }, /outside its folder/],
   'a buffer on the web' => ['web.gltf', gltf_with { |j| j['buffers'][0]['uri'] = 'https://example.org/b.bin' }, /does not fetch/],
-  'a required extension' => ['draco.gltf', gltf_with { |j| j['extensionsRequired'] = ['KHR_draco_mesh_compression'] }, /KHR_draco_mesh_compression/],
+  'a required extension' => ['webp.gltf', gltf_with { |j| j['extensionsRequired'] = ['EXT_texture_webp'] }, /EXT_texture_webp/],
   'a missing material' => ['material.gltf', gltf_with { |j| j['meshes'][0]['primitives'][0]['material'] = 7 }, /materials 7/],
   'an image that is no picture' => ['image.glb', nil, /neither PNG nor JPEG/],
   'a component in itself' => ['self.gltf', gltf_with do |j|

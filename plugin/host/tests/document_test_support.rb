@@ -11,3 +11,7 @@ def check(condition, message)
   warn "FAILED: #{message}"
   exit 1
 end
+
+INCH = 1 / 0.0254
+
+def near?(a, b, tolerance = 1e-3) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs <= tolerance }

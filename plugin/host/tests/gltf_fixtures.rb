@@ -49,6 +49,36 @@ module GltfFixtures
       @gltf['materials'].length - 1
     end
 
+    # A material of its whole glTF description (names the extensions it uses).
+    def material_spec(spec)
+      use(*spec.fetch('extensions', {}).keys)
+      use(*spec.dig('pbrMetallicRoughness', 'baseColorTexture', 'extensions')&.keys.to_a)
+      @gltf['materials'] << spec
+      @gltf['materials'].length - 1
+    end
+
+    # A PNG image's texture index.
+    def texture(rgb, width = 2, height = 2)
+      (@gltf['images'] ||= []) << { 'bufferView' => view(GltfFixtures.png(rgb, width, height)), 'mimeType' => 'image/png' }
+      (@gltf['textures'] ||= []) << { 'source' => @gltf['images'].length - 1 }
+      @gltf['textures'].length - 1
+    end
+
+    # A punctual light's index.
+    def light(spec)
+      use('KHR_lights_punctual')
+      lights = ((@gltf['extensions'] ||= {})['KHR_lights_punctual'] ||= { 'lights' => [] })['lights']
+      lights << spec
+      lights.length - 1
+    end
+
+    def use(*names, required: false)
+      names.each do |name|
+        (@gltf['extensionsUsed'] ||= []) << name unless @gltf['extensionsUsed']&.include?(name)
+        (@gltf['extensionsRequired'] ||= []) << name if required && !@gltf['extensionsRequired']&.include?(name)
+      end
+    end
+
     # A mesh of one primitive: points, triangles as index triples, a material index and uvs.
     def mesh(name, points, triangles, material: nil, uvs: nil)
       attributes = { 'POSITION' => accessor(points, 'VEC3') }
@@ -99,6 +129,44 @@ module GltfFixtures
       File.binwrite(path, glb_bytes)
       path
     end
+  end
+
+  # A room as an outside program writes it: a floor of a parquet texture tinted and turned by a
+  # texture transform, a pane of transmitting glass, a blended pane, an emissive bulb, a metal
+  # plate of glTF's default factors, a point light, a coloured spot light and the sun.
+  def self.lit_room
+    builder = Builder.new
+    parquet = builder.texture([200, 150, 100], 4, 4)
+    transform = { 'scale' => [4.0, 4.0], 'rotation' => Math::PI / 4, 'offset' => [0.5, 0.0] }
+    floor = builder.material_spec('name' => 'Parquet', 'pbrMetallicRoughness' => {
+                                    'baseColorFactor' => [0.5, 0.5, 0.5, 1.0], 'metallicFactor' => 0.0, 'roughnessFactor' => 0.6,
+                                    'baseColorTexture' => { 'index' => parquet,
+                                                            'extensions' => { 'KHR_texture_transform' => transform } } })
+    glass = builder.material_spec('name' => 'Clear glass', 'pbrMetallicRoughness' => {
+                                    'baseColorFactor' => [0.9, 0.95, 1.0, 1.0], 'metallicFactor' => 0.0, 'roughnessFactor' => 0.02 },
+                                  'extensions' => { 'KHR_materials_transmission' => { 'transmissionFactor' => 1.0 },
+                                                    'KHR_materials_ior' => { 'ior' => 1.52 } })
+    blended = builder.material_spec('name' => 'Blended glass', 'alphaMode' => 'BLEND', 'pbrMetallicRoughness' => {
+                                      'baseColorFactor' => [0.8, 0.9, 1.0, 0.2], 'metallicFactor' => 0.0, 'roughnessFactor' => 0.05 })
+    bulb = builder.material_spec('name' => 'Bulb', 'emissiveFactor' => [1.0, 0.5, 0.0],
+                                 'extensions' => { 'KHR_materials_emissive_strength' => { 'emissiveStrength' => 4.0 } })
+    metal = builder.material_spec('name' => 'Plate', 'pbrMetallicRoughness' => {})
+    [['Floor', floor], ['Glass pane', glass], ['Blended pane', blended], ['Bulb', bulb], ['Plate', metal]].each_with_index do |(name, material), i|
+      builder.node({ 'name' => name, 'mesh' => builder.square(name, material: material), 'translation' => [2.0 * i, 0, 0] })
+    end
+    point = builder.light('type' => 'point', 'name' => 'Ceiling light', 'intensity' => 100.0)
+    spot = builder.light('type' => 'spot', 'name' => 'Reading spot', 'intensity' => 500.0, 'color' => [1.0, 0.5, 0.25],
+                         'spot' => { 'outerConeAngle' => 0.5, 'innerConeAngle' => 0.25 })
+    sun = builder.light('type' => 'directional', 'name' => 'Sun', 'intensity' => 2000.0)
+    builder.use('KHR_lights_punctual', required: true)
+    light = ->(index) { { 'KHR_lights_punctual' => { 'light' => index } } }
+    builder.node({ 'name' => 'Ceiling light', 'translation' => [1.0, 2.5, -1.0], 'extensions' => light.call(point) })
+    # Turned a quarter about x: the spot's -z, straight down in glTF's y-up axes.
+    builder.node({ 'name' => 'Reading spot', 'translation' => [3.0, 2.0, -1.0],
+                   'rotation' => [-Math.sqrt(0.5), 0, 0, Math.sqrt(0.5)], 'extensions' => light.call(spot) })
+    # The sun's +z turned a quarter onto glTF's (1, 1, 0): it stands 45 degrees high in glTF's +x.
+    builder.node({ 'name' => 'Sun', 'rotation' => [-0.5, 0.5, 0, Math.sqrt(0.5)], 'extensions' => light.call(sun) })
+    builder
   end
 
   # The shared fixture: a red floor square (a group), a textured box side placed twice (one
