@@ -169,6 +169,9 @@ module Sketchup
     attr_accessor :back_material
     attr_reader :vertices, :edges
 
+    # A triangle's polygons in its mesh, shared by all (a mesh copies them before it adds one).
+    TRIANGLE = [[1, 2, 3].freeze].freeze
+
     # uvs: optional [u, v] per vertex for the front side.
     def initialize(model, parent, points, uvs = nil)
       super(model, parent)
@@ -231,7 +234,7 @@ module Sketchup
               else
                 front_tile == back_tile ? back : FaceGeometry.planar_uvs(c, n, *front_tile, 3)
               end
-      Geom::PolygonMesh.of_face(c, n, front, back, (1...count - 1).map { |i| [1, i + 1, i + 2] })
+      Geom::PolygonMesh.of_face(c, n, front, back, count == 3 ? TRIANGLE : (1...count - 1).map { |i| [1, i + 1, i + 2] })
     end
 
     private
@@ -300,15 +303,27 @@ module Sketchup
     # The first two of Vector3d#axes of a unit normal, as six numbers.
     def axes(normal)
       nx, ny, nz = normal
-      ux, uy, uz = nx.abs < 1.0 / 64 && ny.abs < 1.0 / 64 ? [0.0, 1.0, 0.0] : [0.0, 0.0, 1.0]
-      ax, ay, az = unit(uy * nz - uz * ny, uz * nx - ux * nz, ux * ny - uy * nx)
-      bx, by, bz = unit(ny * az - nz * ay, nz * ax - nx * az, nx * ay - ny * ax)
-      [ax, ay, az, bx, by, bz]
-    end
+      # The first axis is up x normal, with up the y axis for a normal almost straight up or down.
+      if nx.abs < 1.0 / 64 && ny.abs < 1.0 / 64
+        ax = nz
+        ay = 0.0
+        az = -nx
+      else
+        ax = -ny
+        ay = nx
+        az = 0.0
+      end
+      length = Math.sqrt(ax * ax + ay * ay + az * az)
+      return [0.0] * 6 if length.zero?
 
-    def unit(x, y, z)
-      length = Math.sqrt(x * x + y * y + z * z)
-      length.zero? ? [0.0, 0.0, 0.0] : [x / length, y / length, z / length]
+      ax /= length
+      ay /= length
+      az /= length
+      bx = ny * az - nz * ay
+      by = nz * ax - nx * az
+      bz = nx * ay - ny * ax
+      length = Math.sqrt(bx * bx + by * by + bz * bz)
+      length.zero? ? [ax, ay, az, 0.0, 0.0, 0.0] : [ax, ay, az, bx / length, by / length, bz / length]
     end
   end
 

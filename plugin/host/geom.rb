@@ -211,7 +211,7 @@ module Geom
     # A face's mesh at once: coordinates flat (x, y, z per point), one normal for all points, u, v,
     # 1 per point for each side, polygons of 1-based point indices.
     def self.of_face(coordinates, normal, front, back, polygons)
-      mesh = new
+      mesh = allocate
       mesh.send(:hold, [coordinates, normal, front, back], polygons)
       mesh
     end
@@ -238,6 +238,7 @@ module Geom
       raise ArgumentError, 'A polygon needs three points' if indices.length < 3
       raise IndexError, 'No such point' if indices.any? { |i| i.abs < 1 || i.abs > count_points }
 
+      @polygons = @polygons.dup if @polygons.frozen?
       @polygons << indices
       @polygons.length
     end
