@@ -354,8 +354,7 @@ module Sketchup
       @edge_ids = []
       @faces = {}           # face number => StoredFace, once asked for
       @edges = {}           # edge number => StoredEdge, once asked for
-      @min = nil
-      @max = nil
+      @bounds = nil         # the corners of the box around every point, once asked for
     end
 
     def face_count = @face_ids.length
@@ -368,6 +367,7 @@ module Sketchup
     # (0-based, three or more each), uvs flat (u, v per point) or nil; front and back materials
     # for all. Answers the numbers of the new faces and of the new edges, as two ranges.
     def add(coordinates, polygons, uvs, front, back)
+      @bounds = nil
       numbers = Array.new(coordinates.length / 3) { |i| point_number(coordinates, 3 * i) }
       first_face = face_count
       first_edge = edge_count
@@ -433,9 +433,9 @@ module Sketchup
     # The box around every point (those of erased faces too: what the host would show as the
     # collection's extent until it tidies up).
     def bounds
+      @bounds ||= @coordinates.empty? ? [] : Geom::BoundingBox.new.add_coordinates(@coordinates).then { |b| b.min.to_a + b.max.to_a }
       box = Geom::BoundingBox.new
-      box.add_coordinates(@coordinates) unless @coordinates.empty?
-      box
+      box.add_coordinates(@bounds)
     end
 
     private
