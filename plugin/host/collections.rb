@@ -48,6 +48,25 @@ module Sketchup
       @items.dup
     end
 
+    # The entities of a class, as Enumerable#grep gives them; stored faces and edges become
+    # objects only when they are of it (the faces of a large model without its edges).
+    def grep(pattern, &block)
+      return super unless pattern.is_a?(Class) && @store
+
+      faces = StoredFace <= pattern
+      edges = StoredEdge <= pattern
+      found = []
+      @items.each_index do |i|
+        item = @items[i]
+        if item.is_a?(Integer)
+          found << entity_at(i) if item.even? ? faces : edges
+        elsif pattern === item
+          found << item
+        end
+      end
+      block ? found.map(&block) : found
+    end
+
     def active_section_plane = @section_plane
     def active_section_plane=(plane)
       old = @section_plane

@@ -21,6 +21,8 @@ File.binwrite(path, square.glb_bytes)
 Sketchup.open_file(path)
 entities = model.definitions.to_a.first.entities
 check(entities.count == 7, "two faces and five edges, got #{entities.count} entities")
+kinds = [Sketchup::Face, Sketchup::Edge, Sketchup::Drawingelement].map { |kind| entities.grep(kind).length }
+check(kinds == [2, 5, 7], "the faces, edges and drawing elements by kind: #{kinds}")
 faces = entities.to_a.grep(Sketchup::Face)
 check(faces.length == 2 && faces.all? { |f| f.material&.name == 'Red' }, 'the two red faces')
 check(entities.at(entities.to_a.index(faces[0])).equal?(faces[0]), 'a face asked for twice is one object')

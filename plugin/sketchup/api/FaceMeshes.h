@@ -38,7 +38,7 @@ struct FaceMeshes {
     std::vector<bool> Visible;
     std::vector<std::shared_ptr<IMaterial>> Materials;
     std::vector<std::shared_ptr<ILayer>> Layers;
-    // The collection's other entities but edges (instances, groups, images, ...), in its order.
+    // The collection's component instances, groups and images, each kind in the collection's order.
     std::vector<std::shared_ptr<IEntity>> Others;
 
     std::size_t FaceCount() const { return Ids.size(); }

@@ -20,8 +20,8 @@ public:
     // Empty for the model's top-level collection.
     virtual std::shared_ptr<IComponentDefinition> ParentDefinition() const = 0;
     virtual std::vector<std::shared_ptr<IEntity>> ToArray() const = 0;
-    // Every face's mesh, materials, layer and visibility, and the entities that are neither faces
-    // nor edges; a face whose mesh the host answers malformed has its lists as the host gave them.
+    // Every face's mesh, materials, layer and visibility, and the instances, groups and images; a
+    // face whose mesh the host answers malformed has its lists as the host gave them.
     virtual FaceMeshes ReadFaces() const = 0;
     virtual void AddObserver(IEntitiesObserver& observer) = 0;
     virtual void RemoveObserver(IEntitiesObserver& observer) = 0;

@@ -14,7 +14,8 @@ namespace Vistrel::Sketchup::SketchupApi::RubyImpl {
 
 namespace {
 
-// The plug-in's Ruby reader of a collection's faces: one walk in the host's Ruby, flat lists out.
+// The plug-in's Ruby reader of a collection's faces: one walk in the host's Ruby, flat lists out,
+// the collection's instances, groups and images beside them (edges are not asked for).
 // A mesh that answers its lists flat (as the host's C interface reads a mesh into arrays) is read
 // so; any other through its points, normals and texture coordinates one by one.
 constexpr const char* FaceReaderSource = R"(
@@ -38,14 +39,9 @@ module Vistrel
       visible = []
       materials = {}.compare_by_identity
       layer_list = {}.compare_by_identity
-      others = []
-      entities.each do |e|
-        next if e.respond_to?(:deleted?) && e.deleted?
+      entities.grep(Sketchup::Face) do |e|
+        next if e.deleted?
 
-        unless e.is_a?(Sketchup::Face)
-          others << e unless e.is_a?(Sketchup::Edge)
-          next
-        end
         lists(e.mesh(7)).each_with_index do |list, k|
           counts << list.length
           values[k].concat(list)
@@ -59,6 +55,8 @@ module Vistrel
         layers << (layer ? (layer_list[layer] ||= layer_list.size) : -1)
         visible << (e.visible? ? 1 : 0)
       end
+      others = (entities.grep(Sketchup::ComponentInstance) + entities.grep(Sketchup::Group) +
+                entities.grep(Sketchup::Image)).uniq.reject(&:deleted?)
       [ids, counts, *values, fronts, backs, layers, visible, materials.keys, layer_list.keys, others]
     end
   end
