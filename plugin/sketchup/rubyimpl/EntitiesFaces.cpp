@@ -8,6 +8,7 @@
 #include "rubyimpl/Layer.h"
 #include "rubyimpl/Material.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Vistrel::Sketchup::SketchupApi::RubyImpl {
@@ -143,8 +144,10 @@ FaceMeshes Entities::ReadFaces() const
     for (long i = 0; i < count; ++i) {
         long lengths[5];
         for (long k = 0; k < 5; ++k) {
-            lengths[k] = Ruby::ToLong(rb_ary_entry(counts, 5 * i + k));
+            lengths[k] = std::max(0L, Ruby::ToLong(rb_ary_entry(counts, 5 * i + k)));
         }
+        // The reader counted each list it joined; a count past a list's end takes what is left.
+        lengths[4] = std::min(lengths[4], static_cast<long>(polygons.size()) - offsets[4]);
         faces.Ids.push_back(Ruby::ToLong(rb_ary_entry(ids, i)));
         appendTriples(points, offsets[0], lengths[0], faces.Points);
         appendTriples(normals, offsets[1], lengths[1], faces.Normals);
