@@ -47,7 +47,7 @@ module Sketchup
     MAX_FILE_BYTES = 256 * 1024 * 1024     # the .gltf or .glb itself
     MAX_BUFFER_BYTES = 512 * 1024 * 1024   # all buffers together
     MAX_IMAGE_BYTES = 64 * 1024 * 1024     # one image
-    MAX_TRIANGLES = 2_000_000              # faces of all definitions: about 1.4 GiB a million at export
+    MAX_TRIANGLES = 2_000_000              # faces of all definitions: 1.4 to 2.3 GiB a million at export
     MAX_NODES = 100_000
     MAX_INSTANCES = 100_000                # instances placed, nested ones counted once per placement
     MAX_DEPTH = 64                         # nesting of nodes
