@@ -21,20 +21,52 @@ module Sketchup
     include Enumerable
     attr_reader :model, :parent
 
+    # The items are entities, and faces and edges of the face store by number (an even Integer
+    # 2n for its face n, an odd one 2n + 1 for its edge n) until something asks for them.
     def initialize(model, parent)
       @model = model
       @parent = parent
       @items = []
       @section_plane = nil
+      @store = nil
     end
 
     def count = @items.length
     alias length count
     alias size count
-    def at(index) = @items[index]
+    def at(index) = entity_at(index)
     alias [] at
-    def each(&block) = @items.dup.each(&block)
-    def to_a = @items.dup
+
+    def each(&block)
+      return enum_for(:each) unless block
+
+      to_a.each(&block)
+    end
+
+    def to_a
+      resolve_all
+      @items.dup
+    end
+
+    # The entities of a class, as Enumerable#grep gives them; stored faces and edges become
+    # objects only when they are of it (the faces of a large model without its edges).
+    def grep(pattern, &block)
+      return super unless pattern.is_a?(Class) && @store
+
+      faces = StoredFace <= pattern
+      edges = StoredEdge <= pattern
+      found = []
+      @items.each_index do |i|
+        item = @items[i]
+        if item.is_a?(Integer)
+          found << entity_at(i) if item.even? ? faces : edges
+        elsif pattern === item
+          found << item
+        end
+      end
+      block ? found.map(&block) : found
+    end
+
     def active_section_plane = @section_plane
     def active_section_plane=(plane)
       old = @section_plane
@@ -44,8 +76,25 @@ module Sketchup
 
     def bounds
       box = Geom::BoundingBox.new
-      @items.each { |e| box.add(e.bounds) if e.respond_to?(:bounds) && !e.bounds.empty? }
+      box.add(@store.bounds) if @store
+      @items.each do |e|
+        next if e.is_a?(Integer) || stored?(e) || !e.respond_to?(:bounds)
+
+        inner = e.bounds
+        box.add(inner) unless inner.empty?
+      end
       box
+    end
+
+    # Adds faces held packed (FaceStore#add; no observer hears of each, as when the host opens a
+    # document): answers how many faces were added.
+    def add_stored_faces(coordinates, polygons, uvs, front, back)
+      @store ||= FaceStore.new(self)
+      faces, edges = @store.add(coordinates, polygons, uvs, front, back)
+      first = @items.length
+      @items.concat(faces.map { |f| 2 * f }, edges.map { |e| 2 * e + 1 })
+      @model&.record_change { @items[first, faces.size + edges.size] = [] }
+      faces.size
     end
 
     # Adds a face of the points (optional uvs: [u, v] per point) with its edges.
@@ -109,13 +158,13 @@ module Sketchup
     end
 
     def clear!
-      @items.dup.each { |e| remove(e) }
+      to_a.each { |e| remove(e) }
       @edges = {}
       true
     end
 
     def remove(entity, erase: true)
-      return false unless @items.delete(entity)
+      return false unless @items.delete(entity) || (stored?(entity) && @items.delete(code_of(entity)))
 
       if erase
         entity.mark_deleted!
@@ -135,7 +184,7 @@ module Sketchup
 
     # Moves entities of this collection into another (a group made of them takes them).
     def move_to(target, entities)
-      entities = entities.select { |e| @items.delete(e) }
+      entities = entities.select { |e| @items.delete(e) || (stored?(e) && @items.delete(code_of(e))) }
       entities.each { |e| target.adopt(e) }
       @model&.record_change { target.move_to(self, entities) }
     end
@@ -154,6 +203,22 @@ module Sketchup
     end
 
     private
+
+    def stored?(entity) = !@store.nil? && (entity.is_a?(StoredFace) || entity.is_a?(StoredEdge)) && entity.store.equal?(@store)
+    def code_of(entity) = entity.is_a?(StoredFace) ? 2 * entity.number : 2 * entity.number + 1
+
+    def entity_at(index)
+      item = @items[index]
+      return item unless item.is_a?(Integer)
+
+      @items[index] = item.even? ? @store.face(item >> 1) : @store.edge(item >> 1)
+    end
+
+    def resolve_all
+      return unless @store
+
+      @items.each_index { |i| entity_at(i) if @items[i].is_a?(Integer) }
+    end
 
     def edges = (@edges ||= {})
 

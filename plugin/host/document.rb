@@ -17,9 +17,11 @@ module Sketchup
     # true. Raises ModelFileError when the file cannot be read. What was left out of it is told
     # on standard error and kept in the model's document_warnings.
     def open_file(path)
-      document = GltfReader.read(path)
+      progress = OpenProgress.new(path)
+      document = GltfReader.read(path, progress.method(:read))
       model = active_model || new_model
-      model.take_document(document, path)
+      model.take_document(document, path, progress)
+      progress.done
       document.warnings.each { |text| warn("Warning: #{text}") }
       notify(:onOpenModel, model)
       true
@@ -60,9 +62,9 @@ module Sketchup
     def document_of_host? = @document_of_host ? true : false
 
     # The read document in place of this model's content; the undo history starts anew.
-    def take_document(document, path)
+    def take_document(document, path, progress = nil)
       start_empty
-      DocumentBuilder.new(self, document).build
+      DocumentBuilder.new(self, document, progress).build
       @document_of_host = document.own
       @document_warnings = document.warnings
       @path = File.expand_path(path)
@@ -83,12 +85,55 @@ module Sketchup
     end
   end
 
+  # The progress line of a model being opened: what the host prints (and shows in its status
+  # bar) as it reads the file's triangles and builds the faces, each tenth once, for a model large
+  # enough to take a while.
+  class OpenProgress
+    LARGE = 20_000 # triangles
+
+    def initialize(path)
+      @name = File.basename(path.to_s)
+      @shown = {}
+    end
+
+    def read(done, total) = tell('reading', done, total, 'triangles')
+    def build(done, total) = tell('building', done, total, 'faces')
+
+    def done
+      return if @shown.empty?
+
+      text = "Opened #{@name}"
+      puts "host: #{text}"
+      Sketchup.set_status_text(text)
+    end
+
+    private
+
+    def tell(step, done, total, unit)
+      return if total < LARGE
+
+      tenth = total.zero? ? 10 : done * 10 / total
+      return if @shown[[step, tenth]]
+
+      @shown[[step, tenth]] = true
+      text = "Opening #{@name}: #{step} #{tenth * 10}% (#{group(done)} of #{group(total)} #{unit})"
+      puts "host: #{text}"
+      Sketchup.set_status_text(text)
+    end
+
+    def group(number) = number.to_s.reverse.scan(/\d{1,3}/).join(',').reverse
+  end
+
   # Builds a read document (GltfReader::Document) into a model that has just been emptied.
   class DocumentBuilder
-    def initialize(model, document)
+    def initialize(model, document, progress = nil)
       @model = model
       @document = document
       @settings = document.settings
+      @progress = progress
+      @faces = document.definitions.sum { |d| d.faces.sum { |batch| batch.polygons.length } } +
+               document.top.faces.sum { |batch| batch.polygons.length }
+      @built = 0
     end
 
     def build
@@ -152,10 +197,10 @@ module Sketchup
     end
 
     def fill(entities, spec)
-      spec.faces.each do |points, uvs, front, back|
-        face = entities.add_face(points, uvs: uvs)
-        face.material = @materials[front] if front
-        face.back_material = @materials[back] if back
+      spec.faces.each do |batch|
+        @built += entities.add_stored_faces(batch.coordinates, batch.polygons, batch.uvs,
+                                            batch.material && @materials[batch.material], batch.back && @materials[batch.back])
+        @progress&.build(@built, @faces)
       end
       spec.children.each do |child|
         definition = @definitions[child.definition]

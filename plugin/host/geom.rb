@@ -8,6 +8,13 @@ module Geom
     attr_accessor :x, :y, :z
 
     def initialize(x = 0.0, y = 0.0, z = 0.0)
+      if x.is_a?(Float) && y.is_a?(Float) && z.is_a?(Float)
+        @x = x
+        @y = y
+        @z = z
+        return
+      end
+
       x, y, z = x.to_a if x.respond_to?(:to_a) && !x.is_a?(Numeric)
       @x = x.to_f
       @y = (y || 0).to_f
@@ -154,10 +161,26 @@ module Geom
           add(p.min, p.max) unless p.empty?
           next
         end
-        a = p.to_a
-        @min = @min ? Point3d.new(*@min.to_a.zip(a).map(&:min)) : Point3d.new(*a)
-        @max = @max ? Point3d.new(*@max.to_a.zip(a).map(&:max)) : Point3d.new(*a)
+        add_coordinates(p.to_a)
       end
+      self
+    end
+
+    # Adds the points of a flat list of coordinates (x, y, z of each in turn).
+    def add_coordinates(values)
+      return self if values.empty?
+
+      lo = @min ? @min.to_a : values[0, 3]
+      hi = @max ? @max.to_a : values[0, 3]
+      (values.length / 3).times do |i|
+        3.times do |k|
+          v = values[3 * i + k]
+          lo[k] = v if v < lo[k]
+          hi[k] = v if v > hi[k]
+        end
+      end
+      @min = Point3d.new(*lo)
+      @max = Point3d.new(*hi)
       self
     end
 
@@ -172,18 +195,33 @@ module Geom
     def contains?(point) = !empty? && point.to_a.each_with_index.all? { |v, i| v >= min.to_a[i] && v <= max.to_a[i] }
   end
 
+  # A mesh's points, normals and both sides' texture coordinates, one of each per point. A face's
+  # mesh keeps them as flat lists until something asks for them as objects; the flat readers
+  # (point_values, normal_values, uv_values, polygon_values) answer a whole mesh at once, as the
+  # host's C interface reads a mesh into arrays.
   class PolygonMesh
-    attr_reader :points, :polygons
-
     def initialize(_point_count = 0, _polygon_count = 0)
       @points = []
       @polygons = []
       @normals = []
       @uvs = { true => [], false => [] }
+      @flat = nil
     end
+
+    # A face's mesh at once: coordinates flat (x, y, z per point), one normal for all points, u, v,
+    # 1 per point for each side, polygons of 1-based point indices.
+    def self.of_face(coordinates, normal, front, back, polygons)
+      mesh = allocate
+      mesh.send(:hold, [coordinates, normal, front, back], polygons)
+      mesh
+    end
+
+    def points = expanded(:@points)
+    def polygons = @polygons
 
     # The index (1-based) of the point, an existing one when equal.
     def add_point(point)
+      expand
       point = Point3d.new(point.to_a)
       index = @points.index(point)
       return index + 1 if index
@@ -198,20 +236,66 @@ module Geom
     def add_polygon(*indices)
       indices = indices.flatten.map { |i| i.is_a?(Integer) ? i : add_point(i) }
       raise ArgumentError, 'A polygon needs three points' if indices.length < 3
-      raise IndexError, 'No such point' if indices.any? { |i| i.abs < 1 || i.abs > @points.length }
+      raise IndexError, 'No such point' if indices.any? { |i| i.abs < 1 || i.abs > count_points }
 
+      @polygons = @polygons.dup if @polygons.frozen?
       @polygons << indices
       @polygons.length
     end
 
-    def count_points = @points.length
+    def count_points = @flat ? @flat[0].length / 3 : @points.length
     def count_polygons = @polygons.length
-    def point_at(i) = @points[i - 1]
+    def point_at(i) = expanded(:@points)[i - 1]
     def polygon_at(i) = @polygons[i - 1]
-    def normal_at(i) = @normals[i - 1]
-    def set_normal(i, vector) = (@normals[i - 1] = Vector3d.new(vector.to_a))
-    def uvs(front) = @uvs[front ? true : false]
-    def uv_at(i, front) = @uvs[front ? true : false][i - 1]
-    def set_uv(i, uv, front) = (@uvs[front ? true : false][i - 1] = Point3d.new(uv.to_a.length == 2 ? uv.to_a + [1.0] : uv.to_a))
+    def normal_at(i) = expanded(:@normals)[i - 1]
+    def set_normal(i, vector) = (expanded(:@normals)[i - 1] = Vector3d.new(vector.to_a))
+    def uvs(front) = expanded(:@uvs)[front ? true : false]
+    def uv_at(i, front) = uvs(front)[i - 1]
+    def set_uv(i, uv, front) = (uvs(front)[i - 1] = Point3d.new(uv.to_a.length == 2 ? uv.to_a + [1.0] : uv.to_a))
+
+    # x, y, z of every point in turn.
+    def point_values = @flat ? @flat[0] : @points.flat_map(&:to_a)
+
+    def normal_values
+      return @normals.flat_map(&:to_a) unless @flat
+
+      @flat[1] * count_points
+    end
+
+    # u, v and the third texture coordinate (1, or the divisor of u and v) of every point.
+    def uv_values(front)
+      return uvs(front).flat_map(&:to_a) unless @flat
+
+      @flat[front ? 2 : 3]
+    end
+
+    # The polygons' 1-based point indices, one polygon after another (negative: a hidden edge).
+    def polygon_values = @polygons.flatten
+
+    private
+
+    def hold(flat, polygons)
+      @flat = flat
+      @polygons = polygons
+    end
+
+    # The list held in the named variable, once the flat lists are objects.
+    def expanded(name)
+      expand
+      instance_variable_get(name)
+    end
+
+    # The flat lists as objects, once something asks for them so.
+    def expand
+      return unless @flat
+
+      coordinates, normal, front, back = @flat
+      @flat = nil
+      count = coordinates.length / 3
+      @points = Array.new(count) { |i| Point3d.new(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]) }
+      @normals = Array.new(count) { Vector3d.new(*normal) }
+      @uvs = { true => Array.new(count) { |i| Point3d.new(*front[3 * i, 3]) },
+               false => Array.new(count) { |i| Point3d.new(*back[3 * i, 3]) } }
+    end
   end
 end

@@ -73,7 +73,7 @@ module Sketchup
     MAX_FILE_BYTES = 256 * 1024 * 1024     # the .gltf or .glb itself
     MAX_BUFFER_BYTES = 512 * 1024 * 1024   # all buffers together
     MAX_IMAGE_BYTES = 64 * 1024 * 1024     # one image
-    MAX_TRIANGLES = 300_000                # faces of all definitions (the host holds each as an object)
+    MAX_TRIANGLES = 2_000_000              # faces of all definitions: 1.4 to 2.3 GiB a million at export
     MAX_NODES = 100_000
     MAX_INSTANCES = 100_000                # instances placed, nested ones counted once per placement
     MAX_DEPTH = 64                         # nesting of nodes
@@ -99,7 +99,10 @@ module Sketchup
     # values: the glTF values the material was made from (GltfMaterials::DEFAULTS' keys, with the
     # host colour they made); uv: [texture coordinate set, 2x3 matrix] of its base colour texture.
     MaterialSpec = Struct.new(:name, :color, :alpha, :image, :texture_size, :colorize, :attributes, :values, :uv)
-    # faces: [points, uvs or nil, material index or nil, back material index or nil] each.
+    # One primitive's faces: its points' coordinates flat (x, y, z each, inches), the faces as
+    # lists of 0-based point numbers, u, v per point (flat) or nil, material indices or nil.
+    FaceBatch = Struct.new(:coordinates, :polygons, :uvs, :material, :back)
+    # faces: FaceBatch each.
     DefinitionSpec = Struct.new(:name, :group, :faces, :children, :attributes)
     InstanceSpec = Struct.new(:name, :definition, :matrix, :attributes, :layer, :hidden, :material)
     # top: the DefinitionSpec of the model's own entities; settings: what this host saved, or {};
@@ -109,7 +112,10 @@ module Sketchup
     # nil; warnings: texts of what was left out.
     Document = Struct.new(:materials, :definitions, :top, :settings, :own, :sun, :warnings, :camera)
 
-    def self.read(path) = new(path).read
+    # progress: called with the triangles read so far and those the file holds, as reading goes.
+    def self.read(path, progress = nil) = new(path).tap { |reader| reader.progress = progress }.read
+
+    attr_writer :progress
 
     def initialize(path)
       @path = path.to_s
@@ -723,37 +729,81 @@ module Sketchup
       mode = primitive.fetch('mode', 4)
       return [] unless [4, 5, 6].include?(mode)
 
+      # Counted before anything is read: a file of more is refused before it takes the memory.
+      refuse(too_many_triangles) if @triangles + declared_triangles(primitive, mode) > MAX_TRIANGLES
       material = material_index(primitive['material'], mesh) if primitive.key?('material')
       draco(primitive, mesh)
-      points, uvs = vertices(primitive, mesh, material && @materials[material].uv)
-      indices = primitive_indices(primitive, points.length, mesh)
+      coordinates, uvs = vertices(primitive, mesh, material && @materials[material].uv)
+      indices = primitive_indices(primitive, coordinates.length / 3, mesh)
       own = extras(primitive)
       back = material_index(own['backMaterial'], mesh) if own['backMaterial'].is_a?(Integer)
-      polygons(triangles(indices, mode), own['faces']).filter_map do |polygon|
-        next if polygon.uniq.length < 3 || flat?(polygon.map { |i| points[i] })
+      triangles = triangles(indices, mode)
+      refuse(too_many_triangles) if @triangles + triangles.length > MAX_TRIANGLES
+      polygons = polygons(triangles, own['faces']).reject { |polygon| degenerate?(polygon, coordinates) }
+      @triangles += polygons.sum { |polygon| polygon.length - 2 }
+      report_progress
+      polygons.empty? ? [] : [FaceBatch.new(coordinates, polygons, uvs, material, back)]
+    end
 
-        @triangles += polygon.length - 2
-        refuse("has more than #{MAX_TRIANGLES} triangles") if @triangles > MAX_TRIANGLES
-        [polygon.map { |i| points[i] }, uvs && polygon.map { |i| [uvs[i][0], 1.0 - uvs[i][1]] }, material, back]
+    def too_many_triangles = "has more than #{MAX_TRIANGLES} triangles, more than the host can hold in memory"
+
+    # A face of fewer than three distinct points, or whose first three lie on one line.
+    def degenerate?(polygon, coordinates)
+      a, b, c = polygon
+      return true if polygon.length == 3 ? a == b || b == c || a == c : polygon.uniq.length < 3
+
+      flat?(coordinates, 3 * a, 3 * b, 3 * c)
+    end
+
+    # The triangles a primitive's accessor says it holds (0 where it is malformed: the reading
+    # refuses it later).
+    def declared_triangles(primitive, mode)
+      attributes = primitive['attributes']
+      reference = primitive.key?('indices') ? primitive['indices'] : attributes.is_a?(Hash) && attributes['POSITION']
+      accessors = @gltf['accessors']
+      spec = reference.is_a?(Integer) && accessors.is_a?(Array) && reference >= 0 && accessors[reference]
+      count = spec.is_a?(Hash) && spec['count'].is_a?(Integer) ? spec['count'] : 0
+      mode == 4 ? count / 3 : [count - 2, 0].max
+    end
+
+    # The number of triangles the file's meshes hold, for telling the progress.
+    def expected_triangles
+      @expected_triangles ||= list('meshes').sum do |mesh|
+        primitives = mesh['primitives']
+        next 0 unless primitives.is_a?(Array)
+
+        primitives.sum { |p| p.is_a?(Hash) && [4, 5, 6].include?(p.fetch('mode', 4)) ? declared_triangles(p, p.fetch('mode', 4)) : 0 }
       end
     end
 
-    # A primitive's positions in the host's inches, and its texture coordinates or nil: those of
-    # the set its material's texture names, through the texture's transform.
+    def report_progress
+      @progress&.call(@triangles, [expected_triangles, @triangles].max)
+    end
+
+    # A primitive's positions in the host's inches (flat: x, y, z of each point), and its texture
+    # coordinates (flat: u, v of each point, v from the top) or nil: those of the set its
+    # material's texture names, through the texture's transform.
     def vertices(primitive, mesh, texture)
       attributes = primitive['attributes']
       unless attributes.is_a?(Hash) && attributes.key?('POSITION')
         refuse("has a primitive of mesh #{mesh} without positions")
       end
-      points = accessor(attributes['POSITION'], ['VEC3'], POSITION_TYPES).map { |p| GltfAxes.to_host_point(*p) }
-      refuse("has positions of mesh #{mesh} beyond any model's size") unless points.flatten.all? { |c| c.abs < MAX_COORDINATE }
+      scale = GltfAxes::INCHES_PER_METRE
+      positions = accessor(attributes['POSITION'], ['VEC3'], POSITION_TYPES)
+      coordinates = Array.new(positions.length * 3)
+      positions.each_with_index do |(x, y, z), i|
+        coordinates[3 * i] = x * scale
+        coordinates[3 * i + 1] = -z * scale
+        coordinates[3 * i + 2] = y * scale
+      end
+      refuse("has positions of mesh #{mesh} beyond any model's size") unless coordinates.all? { |c| c.abs < MAX_COORDINATE }
       set, (a, b, c, d, e, f) = texture || [0, [1.0, 0.0, 0.0, 0.0, 1.0, 0.0]]
       name = "TEXCOORD_#{set}"
       uvs = attributes.key?(name) ? accessor(attributes[name], ['VEC2'], UV_TYPES) : nil
-      if uvs && uvs.length < points.length
+      if uvs && uvs.length < positions.length
         refuse("has texture coordinates of mesh #{mesh} that do not match its positions")
       end
-      [points, uvs&.map { |u, v| [a * u + b * v + c, d * u + e * v + f] }]
+      [coordinates, uvs&.first(positions.length)&.flat_map { |u, v| [a * u + b * v + c, 1.0 - (d * u + e * v + f)] }]
     end
 
     # The primitive's indices (without them, its positions in order), each checked.
@@ -792,13 +842,8 @@ module Sketchup
       end
     end
 
-    def flat?(points)
-      a, b, c = points
-      u = [b[0] - a[0], b[1] - a[1], b[2] - a[2]]
-      v = [c[0] - a[0], c[1] - a[1], c[2] - a[2]]
-      cross = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
-      cross.sum { |x| x * x } < 1e-18
-    end
+    # Whether the points at the three offsets of the coordinates lie on one line.
+    def flat?(c, a, b, d) = FaceGeometry.cross(c, a, b, d).sum { |v| v * v } < 1e-18
 
     # --- lights ---------------------------------------------------------------------------------
 

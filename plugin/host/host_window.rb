@@ -77,6 +77,11 @@ module UI
       send_line('message', hex(text))
     end
 
+    # The text in the window's status bar, until the pointer enters a button.
+    def show_status(text)
+      send_line('status', hex(text))
+    end
+
     # Asks a person for a file in the window's open or save dialog and waits for the answer, as
     # the host's modal dialog does (its timers go on meanwhile, as in the host's nested event
     # loop): the path, or nil when cancelled. For :open the last argument is the host's filter,

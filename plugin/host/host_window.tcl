@@ -253,7 +253,8 @@ proc showMessage {message} {
 
 set windowTitle "SketchUp"
 
-# The host's status bar: a toolbar button's text and help while the pointer is on it.
+# The host's status bar: a toolbar button's text and help while the pointer is on it, and what the
+# host tells (Sketchup.set_status_text: a large model's progress as it opens).
 label .status -anchor w -justify left -padx 6 -pady 2 -relief sunken -borderwidth 1 -wraplength 600
 pack .status -side bottom -fill x
 
@@ -281,6 +282,7 @@ proc take {line} {
         state { setState [lindex $arguments 0] [lindex $arguments 1] }
         label { setLabel [lindex $arguments 0] [decoded [lindex $arguments 1]] }
         message { after idle [list showMessage [decoded [lindex $arguments 0]]] }
+        status { .status configure -text [decoded [lindex $arguments 0]] }
         asksave { after idle [list askSave [decoded [lindex $arguments 0]]] }
         openpanel - savepanel {
             lassign $arguments title folder name

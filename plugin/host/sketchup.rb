@@ -57,6 +57,7 @@ module Sketchup
 
     def set_status_text(text = '', position = 0)
       status_texts << [text, position]
+      UI.host_window&.show_status(text.to_s)
       true
     end
 

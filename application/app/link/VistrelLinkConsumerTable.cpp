@@ -9,6 +9,11 @@
 using namespace Vistrel;
 using A = IVistrelApplication;
 
+namespace {
+// Payloads up to this size have their JSON text in the receive line.
+constexpr std::uint64_t LoggedPayloadBytes = 64 * 1024;
+} // namespace
+
 template <class Target>
 Target* VistrelLink_VISTREL::target(Accessor<Target> accessor, char const* interfaceName, char const* methodName)
 {
@@ -43,9 +48,14 @@ void VistrelLink_VISTREL::on(char const* interfaceName, char const* methodName, 
     registerConsumerMethod(
         IVistrelLink::createTaskBlockType(interfaceName, methodName),
         [this, interfaceName, methodName, logType, accessor, operation](std::unique_ptr<IPayload>& payload) {
+            std::uint64_t const bytes = payload ? payload->size() : 0;
             T const value = load<T>(payload, interfaceName, methodName, logType);
             if (needLog()) {
-                logReceive(interfaceName, methodName, logType, CerealSerialisable<T>(value).json().c_str());
+                // A large payload (a model's geometry) is not written out: the log keeps a line's
+                // first few hundred characters, and its JSON text would take longer than the model.
+                std::string const json =
+                    bytes > LoggedPayloadBytes ? std::string() : CerealSerialisable<T>(value).json();
+                logReceive(interfaceName, methodName, logType, json.c_str());
             }
             if (Target* object = target(accessor, interfaceName, methodName)) {
                 (object->*operation)(value);

@@ -94,23 +94,59 @@ SketchupGeometryParser::ParseTopLevelEntities(const ExportId& id, WorldExport::I
 {
     auto definition = std::make_shared<ExportedModelDefinition>();
     definition->Id = id;
-    definition->Content = ParseGeometry(entities, nullptr);
-    definition->Instances = ParseInstances(store, entities);
+    const FaceMeshes read = entities.ReadFaces();
+    definition->Content = ParseGeometry(entities, read, nullptr);
+    definition->Instances = ParseInstances(store, entities, read.Others);
     return definition;
 }
 
-std::shared_ptr<ExportedGeometry> SketchupGeometryParser::ParseGeometry(IEntities& entities, const IBehavior* behavior)
+std::shared_ptr<ExportedGeometry> SketchupGeometryParser::ParseGeometry(IEntities& entities, const FaceMeshes& read,
+                                                                        const IBehavior* behavior)
 {
     auto geometry = std::make_shared<ExportedGeometry>();
-    for (const auto& entity : entities.ToArray()) {
-        if (auto face = std::dynamic_pointer_cast<IFace>(entity)) {
-            auto exported = ParseFace(*face);
-            if (FaceMeshCheck::Accept(*exported, m_logger)) {
-                geometry->Faces.push_back(std::move(exported));
-            }
+    const auto parent = entities.ParentDefinition();
+    // What the faces share, looked up once: each material's id and texture size, each layer's
+    // effective id and visibility.
+    std::vector<ExportId> materialIds;
+    std::vector<const IMaterial*> materials;
+    for (const auto& material : read.Materials) {
+        materialIds.push_back(m_ids.Export(material.get()));
+        materials.push_back(material.get());
+    }
+    std::vector<ExportId> layerIds;
+    std::vector<bool> layerVisible;
+    for (const auto& layer : read.Layers) {
+        const bool effective = layer && !(layer->IsLayerZero() && parent);
+        layerIds.push_back(effective ? m_ids.Export(static_cast<long>(layer->Id())) : ExportId());
+        layerVisible.push_back(effective ? CalculateVisibility(layer.get()) : true);
+    }
+    const ExportId none = m_ids.Export(static_cast<const IMaterial*>(nullptr));
+    auto slice = [](const auto& list, const std::vector<std::size_t>& starts, std::size_t i) {
+        using List = std::decay_t<decltype(list)>;
+        return std::make_unique<List>(list.begin() + starts[i], list.begin() + starts[i + 1]);
+    };
+    for (std::size_t i = 0; i < read.FaceCount(); ++i) {
+        auto face = std::make_shared<ExportedFace>();
+        const int front = read.FrontMaterials[i];
+        const int back = read.BackMaterials[i];
+        const int layer = read.FaceLayers[i];
+        face->Id = m_ids.Export(read.Ids[i]);
+        face->Points = slice(read.Points, read.PointStarts, i);
+        face->Normals = slice(read.Normals, read.NormalStarts, i);
+        face->Polygons = slice(read.Polygons, read.PolygonStarts, i);
+        face->FrontUvs = std::make_unique<std::vector<glm::vec2>>(
+            ConvertUVs(*slice(read.FrontUvs, read.FrontUvStarts, i), front >= 0 ? materials[front] : nullptr));
+        face->BackUvs = std::make_unique<std::vector<glm::vec2>>(
+            ConvertUVs(*slice(read.BackUvs, read.BackUvStarts, i), back >= 0 ? materials[back] : nullptr));
+        face->FrontMaterialId = front >= 0 ? materialIds[front] : none;
+        face->BackMaterialId = back >= 0 ? materialIds[back] : none;
+        face->LayerId = layer >= 0 ? layerIds[layer] : ExportId();
+        face->IsLayerVisible = layer >= 0 ? layerVisible[layer] : true;
+        face->IsVisible = read.Visible[i];
+        if (FaceMeshCheck::Accept(*face, m_logger)) {
+            geometry->Faces.push_back(std::move(face));
         }
     }
-    const auto parent = entities.ParentDefinition();
     const glm::dmat4 inverse = glm::inverse(m_editTransforms.GetEditTransform(parent.get()));
     if (inverse != glm::dmat4(1.0)) {
         for (auto& face : geometry->Faces) {
@@ -130,9 +166,9 @@ std::int32_t SketchupGeometryParser::FaceMeMode(const IBehavior* behavior)
 }
 
 std::vector<SketchupGeometryParser::InstancePtr>
-SketchupGeometryParser::ParseInstances(WorldExport::IComponentDefinitions& store, IEntities& entities)
+SketchupGeometryParser::ParseInstances(WorldExport::IComponentDefinitions& store, IEntities& entities,
+                                       const std::vector<std::shared_ptr<IEntity>>& all)
 {
-    const auto all = entities.ToArray();
     const glm::dmat4 inverse = glm::inverse(m_editTransforms.GetEditTransform(entities.ParentDefinition().get()));
     std::vector<InstancePtr> instances;
     auto place = [&](InstancePtr instance) {
@@ -230,8 +266,9 @@ SketchupGeometryParser::DefinitionPtr SketchupGeometryParser::ParseDefinition(co
     }
     const auto entities = definition.Entities();
     const auto behavior = definition.Behavior();
-    result->Content = ParseGeometry(*entities, behavior.get());
-    result->Instances = ParseInstances(store, *entities);
+    const FaceMeshes read = entities->ReadFaces();
+    result->Content = ParseGeometry(*entities, read, behavior.get());
+    result->Instances = ParseInstances(store, *entities, read.Others);
     return result;
 }
 

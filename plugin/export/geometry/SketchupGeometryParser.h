@@ -34,7 +34,9 @@ class IComponentDefinition;
 class IComponentInstance;
 class IDrawingElement;
 class IEntities;
+class IEntity;
 class IFace;
+struct FaceMeshes;
 class IGroup;
 class IImage;
 class ILayer;
@@ -76,10 +78,13 @@ public:
 private:
     DefinitionPtr ParseTopLevelEntities(const ExportId& id, WorldExport::IComponentDefinitions& store,
                                         SketchupApi::IEntities& entities);
+    // The faces of one collection, read at once (IEntities::ReadFaces).
     std::shared_ptr<ExportedGeometry> ParseGeometry(SketchupApi::IEntities& entities,
+                                                    const SketchupApi::FaceMeshes& read,
                                                     const SketchupApi::IBehavior* behavior);
-    std::vector<InstancePtr> ParseInstances(WorldExport::IComponentDefinitions& store,
-                                            SketchupApi::IEntities& entities);
+    // Instances, groups and images among the entities (ReadFaces' other entities).
+    std::vector<InstancePtr> ParseInstances(WorldExport::IComponentDefinitions& store, SketchupApi::IEntities& entities,
+                                            const std::vector<std::shared_ptr<SketchupApi::IEntity>>& all);
     DefinitionPtr GetOrParse(WorldExport::IComponentDefinitions& store, SketchupApi::IComponentDefinition& definition);
     DefinitionPtr ParseDefinition(const ExportId& id, WorldExport::IComponentDefinitions& store,
                                   SketchupApi::IComponentDefinition& definition);

@@ -65,6 +65,35 @@ private:
     IVistrelWorldApi& m_record;
 };
 
+// Sends the parsed model through the plug-in's link end (and to `record`, when given) to an
+// application end in its own process, closes the link and gives what that end reported.
+std::vector<std::string> exportAcrossTheLink(ExportPipeline& pipeline, const std::string& reportName,
+                                             RendererApi::IVistrelWorldApi* record = nullptr)
+{
+    std::string channelText = channelOfThisProcess(static_cast<unsigned>(getpid()));
+    NoHandlers plugin;
+    const Sketchup::Plugin::HostVersionReader version("21.0.391");
+    VistrelLink_CAD glue(channelText.data(), &plugin, version);
+    ApplicationEndProcess application(channelText.data(), reportName);
+    if (!application.started()) {
+        ADD_FAILURE() << "the application end did not start";
+        return {};
+    }
+    if (record != nullptr) {
+        Both both(*glue.VistrelWorldApi(), *record);
+        pipeline.view.Export(pipeline.tree.RootInstance(), pipeline.materials.AllMaterials(), both);
+    } else {
+        pipeline.view.Export(pipeline.tree.RootInstance(), pipeline.materials.AllMaterials(), *glue.VistrelWorldApi());
+    }
+    glue.WindowManagement()->close();
+    const std::optional<int> ended = application.waitForEnd();
+    if (!ended.has_value() || !WIFEXITED(*ended) || WEXITSTATUS(*ended) != 0) {
+        ADD_FAILURE() << "the application end did not finish well (" << (ended ? *ended : -1) << ")";
+        return {};
+    }
+    return application.reportLines();
+}
+
 } // namespace
 
 TEST(WorldAcrossProcesses, TheHouseArrivesAtTheApplicationEndCallForCall)
@@ -96,35 +125,51 @@ TEST(WorldAcrossProcesses, TheHouseArrivesAtTheApplicationEndCallForCall)
     ExportPipeline pipeline((vistrel::testing::runRoot() / "textures-across").string());
     pipeline.parse(host.ActiveModel());
 
-    std::string channelText = channelOfThisProcess(static_cast<unsigned>(getpid()));
-    char* channel = channelText.data();
-    NoHandlers plugin;
-    const Sketchup::Plugin::HostVersionReader version("21.0.391");
-    VistrelLink_CAD glue(channel, &plugin, version);
-
-    ApplicationEndProcess application(channel, "across-report.txt");
-    ASSERT_TRUE(application.started());
-
     RecordingWorld sent;
-    Both both(*glue.VistrelWorldApi(), sent);
-    pipeline.view.Export(pipeline.tree.RootInstance(), pipeline.materials.AllMaterials(), both);
-    glue.WindowManagement()->close();
-
-    const std::optional<int> ended = application.waitForEnd();
-    ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
-    const int status = *ended;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-
+    const std::vector<std::string> arrived = exportAcrossTheLink(pipeline, "across-report.txt", &sent);
     std::vector<std::string> expected = sent.calls;
     expected.push_back("closed");
-    EXPECT_EQ(expected, application.reportLines());
+    EXPECT_EQ(expected, arrived);
     EXPECT_EQ(2u, sent.models.size());
     EXPECT_EQ(3u, sent.instances.size());
     EXPECT_EQ(1u, sent.lights.size());
-    const std::vector<std::string> arrived = application.reportLines();
     const auto hedge = std::find_if(arrived.begin(), arrived.end(), [](const std::string& line) {
         return line.rfind("AddMaterial ", 0) == 0 && line.find("leaves") != std::string::npos;
     });
     ASSERT_NE(arrived.end(), hedge) << testing::PrintToString(arrived);
     EXPECT_NE(std::string::npos, hedge->find("leaves.tga from=6")) << "masked by its alpha: " << *hedge;
+}
+
+// A model of more triangles than the host once held (300,000), opened from its file as a person
+// opens it, reaches the application end whole: as many triangles as the file holds, every tile
+// one model placed once.
+TEST(WorldAcrossProcesses, AModelOfThreeHundredThousandTrianglesOpenedFromItsFileArrivesWhole)
+{
+    const auto file = vistrel::testing::runRoot() / "floor-across.glb";
+    const auto fixture = vistrel::testing::sourceDir() / "plugin" / "host" / "tests" / "triangle_model.rb";
+    Sketchup::Testing::Eval("require '" + fixture.string() + "'\n$floor_triangles = TriangleModel.write(300_800, '"
+                            + file.string() + "')\nSketchup.open_file('" + file.string() + "')");
+    ASSERT_EQ(300'800, Sketchup::Testing::EvalLong("$floor_triangles"));
+    ASSERT_EQ(300'800, Sketchup::Testing::EvalLong(
+                           "Sketchup.active_model.definitions.sum { |d| d.entities.grep(Sketchup::Face).length }"));
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    ExportPipeline pipeline((vistrel::testing::runRoot() / "textures-floor").string());
+    pipeline.parse(host.ActiveModel());
+
+    std::size_t indices = 0;
+    std::size_t models = 0;
+    std::size_t instances = 0;
+    for (const std::string& line : exportAcrossTheLink(pipeline, "floor-report.txt")) {
+        if (line.rfind("CreateModelFromGeometry ", 0) == 0) {
+            const std::size_t at = line.find(" i=");
+            ASSERT_NE(std::string::npos, at) << line;
+            indices += std::stoul(line.substr(at + 3));
+            ++models;
+        } else if (line.rfind("AddModelInstance ", 0) == 0) {
+            ++instances;
+        }
+    }
+    EXPECT_EQ(3u * 300'800u, indices);
+    EXPECT_EQ(376u, models);
+    EXPECT_EQ(376u, instances);
 }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -480,4 +481,36 @@ TEST_F(HouseExport, AnIesLightSendsItsProfileAsAFileOfTheProfileCacheWrittenOnce
     ExportedIesLight bare;
     bare.OriginalIesFile = "/profiles/bare.ies";
     EXPECT_EQ("/profiles/bare.ies", view.AdjustLight(bare, here).lightProfilePath);
+}
+
+// Faces in a row with the same front and back materials make one range of their model's indices
+// (the renderer keeps one collector per range); a face of another material starts a new one, and
+// the same material after it another again.
+TEST_F(HouseExport, ARunOfFacesWithTheSameMaterialsIsOneRangeOfItsModel)
+{
+    Eval(R"(
+      m = Sketchup.new_model('Strips', '')
+      red = m.materials.add('Red')
+      blue = m.materials.add('Blue')
+      [red, red, blue, red, red].each_with_index do |material, i|
+        m.entities.add_face([i * 10, 0, 0], [i * 10 + 10, 0, 0], [i * 10 + 10, 10, 0], [i * 10, 10, 0]).material = material
+      end
+      m.entities.to_a.grep(Sketchup::Face).last.back_material = blue
+    )");
+    pipeline.parse(host.ActiveModel());
+    pipeline.sendWhole();
+    ASSERT_EQ(1u, world().models.size());
+    const auto& params = world().models[0].modelDataParams;
+    ASSERT_EQ(5u * 6u, params.indexBuffer.size());
+    std::vector<std::array<std::int64_t, 4>> ranges;
+    for (const auto& range : params.materialIndexBuffer) {
+        ranges.push_back({range.startIndex, range.numIndices, range.frontFaceMaterialID, range.backFaceMaterialID});
+    }
+    const std::int64_t red = ranges.at(0)[2];
+    const std::int64_t blue = ranges.at(1)[2];
+    const std::int64_t none = ranges.at(0)[3];
+    EXPECT_NE(red, blue);
+    const std::vector<std::array<std::int64_t, 4>> expected{
+        {0, 12, red, none}, {12, 6, blue, none}, {18, 6, red, none}, {24, 6, red, blue}};
+    EXPECT_EQ(expected, ranges);
 }

@@ -143,10 +143,18 @@ SentModel& VistrelView::SendModel(const ExportedModelDefinition& definition, con
             params.uvBacksidesBuffer.push_back({{uv.x, uv.y}});
         }
     }
+    // One range per run of faces with the same materials: the renderer keeps one index
+    // collector per range, and a large model has a million faces but a few materials.
     for (const auto& group : data.Groups) {
-        params.materialIndexBuffer.push_back({static_cast<unsigned>(params.indexBuffer.size()),
-                                              static_cast<unsigned>(group->Indices.size()), group->FrontMaterialNumber,
-                                              group->BackMaterialNumber});
+        auto& ranges = params.materialIndexBuffer;
+        if (!ranges.empty() && ranges.back().frontFaceMaterialID == group->FrontMaterialNumber
+            && ranges.back().backFaceMaterialID == group->BackMaterialNumber) {
+            ranges.back().numIndices += static_cast<unsigned>(group->Indices.size());
+        } else {
+            ranges.push_back({static_cast<unsigned>(params.indexBuffer.size()),
+                              static_cast<unsigned>(group->Indices.size()), group->FrontMaterialNumber,
+                              group->BackMaterialNumber});
+        }
         for (std::uint32_t index : group->Indices) {
             params.indexBuffer.push_back({index});
         }

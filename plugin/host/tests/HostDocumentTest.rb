@@ -106,8 +106,13 @@ def gltf_with(&edit)
   JSON.generate(json)
 end
 
+# One triangle strip of 2,000,001 triangles, one more than the host holds.
 many = GltfFixtures::Builder.new
-many.node({ 'mesh' => many.mesh('Many', [[0, 0, 0], [1, 0, 0], [0, 1, 0]], [[0, 1, 2]] * 300_001) })
+many.gltf['meshes'] << { 'name' => 'Many', 'primitives' => [{
+  'attributes' => { 'POSITION' => many.accessor([[0, 0, 0], [1, 0, 0], [0, 1, 0]], 'VEC3') },
+  'indices' => many.accessor([[0], [1], [2]] * 666_667 + [[0]] * 2, 'SCALAR', 5123, 'S<'), 'mode' => 5
+}] }
+many.node({ 'mesh' => 0 })
 File.binwrite(File.join(FOLDER, 'secret.bin'), 'x' * 64)
 bad_files = {
   'not JSON' => ['text.gltf', 'hello', /not valid JSON/],
@@ -128,7 +133,7 @@ bad_files = {
     j['nodes'][3]['extras'] = { 'definition' => 'x' }
     j['nodes'][0]['extras'] = { 'definition' => 'x' }
   end, /contains itself/],
-  'too many triangles' => ['many.glb', many.glb_bytes, /more than 300000 triangles/],
+  'too many triangles' => ['many.glb', many.glb_bytes, /more than 2000000 triangles, more than the host can hold/],
   'a missing file' => ['gone.glb', :none, /cannot be read/]
 }
 # One position (all zeros, without a buffer view) and a triangle whose last index is 9.

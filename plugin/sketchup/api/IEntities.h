@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/FaceMeshes.h"
 #include "api/IComparable.h"
 #include "api/ObserverInterfaces.h"
 
@@ -19,6 +20,9 @@ public:
     // Empty for the model's top-level collection.
     virtual std::shared_ptr<IComponentDefinition> ParentDefinition() const = 0;
     virtual std::vector<std::shared_ptr<IEntity>> ToArray() const = 0;
+    // Every face's mesh, materials, layer and visibility, and the instances, groups and images; a
+    // face whose mesh the host answers malformed has its lists as the host gave them.
+    virtual FaceMeshes ReadFaces() const = 0;
     virtual void AddObserver(IEntitiesObserver& observer) = 0;
     virtual void RemoveObserver(IEntitiesObserver& observer) = 0;
     // Replaces everything by the triangles (three 0-based point indices each); a count that is

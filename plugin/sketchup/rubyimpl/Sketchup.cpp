@@ -6,6 +6,7 @@
 #include "ruby/RubyCall.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyEdge.h"
+#include "rubyimpl/Entities.h"
 #include "rubyimpl/Entity.h"
 #include "rubyimpl/Model.h"
 #include "rubyimpl/Page.h"
@@ -82,6 +83,7 @@ void Sketchup::InitializePythonEvalCode()
     AppObserver::Init();
     DefinitionsObserver::Init();
     EntitiesObserver::Init();
+    Entities::Init();
     Entity::Init();
     EntityObserver::Init();
     FrameChangeObserver::Init();
