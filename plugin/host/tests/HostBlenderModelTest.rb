@@ -1,8 +1,8 @@
 # A model made the way a person makes one outside: Blender's Archimesh room with stairs, a window
 # and a door, a parquet, glass, a bulb and its lights (blender_room.py), written by Blender's own
 # glTF exporter as .gltf (with its .bin and image beside it) and .glb. Each file passes the Khronos
-# validator, opens in the host with its lights, sun and glass, and is saved as .gltf and .glb;
-# the saved files pass the validator and, imported back into Blender, have the original's
+# validator and opens in the host with its lights, sun and glass; the .gltf is saved as .gltf and
+# .glb, the saved files pass the validator and, imported back into Blender, have the original's
 # materials and lights and no more vertices. Without Blender or the validator it is skipped.
 
 require_relative 'document_test_support'
@@ -68,7 +68,6 @@ model = Sketchup.active_model
   FileUtils.mkdir_p(File.dirname(made))
   blender(made, "Blender makes #{name}")
   validate(made)
-  original = imported(made)
 
   check(Sketchup.open_file(made), "#{name} opens")
   check(model.document_warnings.empty?, "#{name}: nothing is left out: #{model.document_warnings}")
@@ -80,6 +79,10 @@ model = Sketchup.active_model
   check(glass.alpha < 0.5 && (blended.alpha - 0.2).abs < 1e-3, "#{name}: glass is see-through: #{glass.alpha} #{blended.alpha}")
   check(model.materials['Oak parquet'].texture, "#{name}: the parquet keeps its texture")
 
+  # The round trip through Blender once, from the .gltf (the .glb holds the same model).
+  next if name.end_with?('.glb')
+
+  original = imported(made)
   %w[gltf glb].each do |kind|
     saved = File.join(FOLDER, "saved-#{name}-#{kind}", "room.#{kind}")
     FileUtils.mkdir_p(File.dirname(saved))
