@@ -6,7 +6,6 @@
 # materials and lights and no more vertices. Without Blender or the validator it is skipped.
 
 require_relative 'document_test_support'
-require 'open3'
 
 SKIP = 77
 HERE = __dir__
@@ -15,8 +14,19 @@ at_exit { FileUtils.rm_rf(FOLDER) }
 
 def program(name) = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(d, name) }.find { |f| File.executable?(f) }
 
+# The peers run as they are installed: without the sanitizer runtime a sanitizer build preloads.
+PEER_ENVIRONMENT = { 'LD_PRELOAD' => nil, 'ASAN_OPTIONS' => nil, 'UBSAN_OPTIONS' => nil }.freeze
+
+# Runs a peer, its output in a file (no reading threads: a sanitizer build's runtime does not
+# take the interpreter's threads ending); its exit status.
+def run_peer(*command)
+  log = File.join(FOLDER, 'peer.log')
+  pid = Process.spawn(PEER_ENVIRONMENT, *command, in: File::NULL, %i[out err] => log)
+  [Process.wait2(pid)[1], File.read(log)]
+end
+
 def run(*command, what)
-  output, status = Open3.capture2e(*command)
+  status, output = run_peer(*command)
   check(status.success?, "#{what} (#{command.join(' ')}):\n#{output.lines.last(15).join}")
   output
 end
@@ -30,7 +40,7 @@ unless program('blender') && program('node')
   puts "SKIPPED: needs blender and node (scripts/setup-bench-peers.sh installs Blender; scripts/setup-packages.sh the validator)"
   exit SKIP
 end
-_, status = Open3.capture2e('node', File.join(HERE, 'validate_gltf.js'))
+status, = run_peer('node', File.join(HERE, 'validate_gltf.js'))
 if status.exitstatus == 2
   puts 'SKIPPED: needs the Khronos validator (npm gltf-validator; scripts/setup-packages.sh installs it)'
   exit SKIP
