@@ -1,12 +1,11 @@
 # A model made the way a person makes one outside: Blender's Archimesh room with stairs, a window
 # and a door, a parquet, glass, a bulb and its lights (blender_room.py), written by Blender's own
 # glTF exporter as .gltf (with its .bin and image beside it) and .glb. Each file passes the Khronos
-# validator, opens in the host with its lights, sun and glass, and is saved as .gltf and .glb;
-# the saved files pass the validator and, imported back into Blender, have the original's
+# validator and opens in the host with its lights, sun and glass; the .gltf is saved as .gltf and
+# .glb, the saved files pass the validator and, imported back into Blender, have the original's
 # materials and lights and no more vertices. Without Blender or the validator it is skipped.
 
 require_relative 'document_test_support'
-require 'open3'
 
 SKIP = 77
 HERE = __dir__
@@ -15,8 +14,19 @@ at_exit { FileUtils.rm_rf(FOLDER) }
 
 def program(name) = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(d, name) }.find { |f| File.executable?(f) }
 
+# The peers run as they are installed: without the sanitizer runtime a sanitizer build preloads.
+PEER_ENVIRONMENT = { 'LD_PRELOAD' => nil, 'ASAN_OPTIONS' => nil, 'UBSAN_OPTIONS' => nil }.freeze
+
+# Runs a peer, its output in a file (no reading threads: a sanitizer build's runtime does not
+# take the interpreter's threads ending); its exit status.
+def run_peer(*command)
+  log = File.join(FOLDER, 'peer.log')
+  pid = Process.spawn(PEER_ENVIRONMENT, *command, in: File::NULL, %i[out err] => log)
+  [Process.wait2(pid)[1], File.read(log)]
+end
+
 def run(*command, what)
-  output, status = Open3.capture2e(*command)
+  status, output = run_peer(*command)
   check(status.success?, "#{what} (#{command.join(' ')}):\n#{output.lines.last(15).join}")
   output
 end
@@ -30,7 +40,7 @@ unless program('blender') && program('node')
   puts "SKIPPED: needs blender and node (scripts/setup-bench-peers.sh installs Blender; scripts/setup-packages.sh the validator)"
   exit SKIP
 end
-_, status = Open3.capture2e('node', File.join(HERE, 'validate_gltf.js'))
+status, = run_peer('node', File.join(HERE, 'validate_gltf.js'))
 if status.exitstatus == 2
   puts 'SKIPPED: needs the Khronos validator (npm gltf-validator; scripts/setup-packages.sh installs it)'
   exit SKIP
@@ -68,7 +78,6 @@ model = Sketchup.active_model
   FileUtils.mkdir_p(File.dirname(made))
   blender(made, "Blender makes #{name}")
   validate(made)
-  original = imported(made)
 
   check(Sketchup.open_file(made), "#{name} opens")
   check(model.document_warnings.empty?, "#{name}: nothing is left out: #{model.document_warnings}")
@@ -80,6 +89,10 @@ model = Sketchup.active_model
   check(glass.alpha < 0.5 && (blended.alpha - 0.2).abs < 1e-3, "#{name}: glass is see-through: #{glass.alpha} #{blended.alpha}")
   check(model.materials['Oak parquet'].texture, "#{name}: the parquet keeps its texture")
 
+  # The round trip through Blender once, from the .gltf (the .glb holds the same model).
+  next if name.end_with?('.glb')
+
+  original = imported(made)
   %w[gltf glb].each do |kind|
     saved = File.join(FOLDER, "saved-#{name}-#{kind}", "room.#{kind}")
     FileUtils.mkdir_p(File.dirname(saved))

@@ -28,8 +28,8 @@ packer = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(d
 if packer
   File.binwrite(File.join(FOLDER, 'room.glb'), seeds['room.glb'])
   packed = File.join(FOLDER, 'packed.glb')
-  seeds['packed.glb'] = File.binread(packed) if system(packer, '-i', File.join(FOLDER, 'room.glb'), '-o', packed, '-c',
-                                                       %i[out err] => File::NULL)
+  seeds['packed.glb'] = File.binread(packed) if system({ 'LD_PRELOAD' => nil }, packer, '-i', File.join(FOLDER, 'room.glb'),
+                                                       '-o', packed, '-c', %i[out err] => File::NULL)
 end
 
 VALUES = [-1, 0, 1, 3, 65_535, 2**31, 2**62, -2**40, 0.5, 1e308, -1e308, '', 'x', 'data:,', '../house.gltf', nil, true,

@@ -120,7 +120,7 @@ if gltfpack && Sketchup::GltfReader.library.respond_to?(:decode_meshopt)
   Sketchup.open_file(room)
   plain = faces.call
   packed = File.join(FOLDER, 'packed.glb')
-  check(system(gltfpack, '-i', room, '-o', packed, '-c', %i[out err] => File::NULL), 'gltfpack compresses the room')
+  check(system({ 'LD_PRELOAD' => nil }, gltfpack, '-i', room, '-o', packed, '-c', %i[out err] => File::NULL), 'gltfpack compresses the room')
   check(Sketchup.open_file(packed), 'a compressed room opens')
   again = faces.call
   check(again.length == plain.length && again.zip(plain).all? { |a, b| near?(a, b, 0.05) },
@@ -135,7 +135,8 @@ encoder = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(
 if encoder && Sketchup::GltfReader.library.respond_to?(:decode_draco)
   obj = File.join(FOLDER, 'square.obj')
   File.write(obj, "v 0 0 0\nv 1 0 0\nv 1 0 -1\nv 0 0 -1\nvt 0 1\nvt 1 1\nvt 1 0\nvt 0 0\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\n")
-  check(system(encoder, '-i', obj, '-o', "#{obj}.drc", %i[out err] => File::NULL), "Draco's encoder compresses the square")
+  check(system({ 'LD_PRELOAD' => nil }, encoder, '-i', obj, '-o', "#{obj}.drc", %i[out err] => File::NULL),
+        "Draco's encoder compresses the square")
   compressed = GltfFixtures::Builder.new
   view = compressed.view(File.binread("#{obj}.drc"))
   %w[VEC3 VEC2].each { |type| compressed.gltf['accessors'] << { 'componentType' => 5126, 'count' => 4, 'type' => type } }

@@ -17,7 +17,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     namespace fs = std::filesystem;
-    static const fs::path folder = fs::temp_directory_path() / ("host-gltf-fuzz-" + std::to_string(getpid()));
+    // The case's folder, removed as the process ends.
+    static const struct Folder {
+        fs::path path = fs::temp_directory_path() / ("host-gltf-fuzz-" + std::to_string(getpid()));
+        ~Folder()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } scratch;
+    const fs::path& folder = scratch.path;
     fs::create_directories(folder);
     const bool binary = size >= 4 && std::string(reinterpret_cast<const char*>(data), 4) == "glTF";
     const fs::path file = folder / (binary ? "case.glb" : "case.gltf");
