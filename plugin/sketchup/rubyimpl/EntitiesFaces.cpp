@@ -24,7 +24,7 @@ module Vistrel
   class FaceReader
     def self.lists(mesh)
       if mesh.respond_to?(:point_values)
-        return [mesh.point_values, mesh.normal_values, mesh.uv_values(true), mesh.uv_values(false), mesh.polygon_values]
+        return mesh.point_values, mesh.normal_values, mesh.uv_values(true), mesh.uv_values(false), mesh.polygon_values
       end
       [mesh.points.flat_map(&:to_a), (1..mesh.count_points).flat_map { |i| mesh.normal_at(i).to_a },
        mesh.uvs(true).flat_map(&:to_a), mesh.uvs(false).flat_map(&:to_a), mesh.polygons.flatten]
@@ -33,7 +33,11 @@ module Vistrel
     def self.read(entities)
       ids = []
       counts = []
-      values = Array.new(5) { [] }
+      points = []
+      normals = []
+      front_uvs = []
+      back_uvs = []
+      polygons = []
       fronts = []
       backs = []
       layers = []
@@ -43,10 +47,13 @@ module Vistrel
       entities.grep(Sketchup::Face) do |e|
         next if e.deleted?
 
-        lists(e.mesh(7)).each_with_index do |list, k|
-          counts << list.length
-          values[k].concat(list)
-        end
+        p, n, f, b, g = lists(e.mesh(7))
+        counts.push(p.length, n.length, f.length, b.length, g.length)
+        points.concat(p)
+        normals.concat(n)
+        front_uvs.concat(f)
+        back_uvs.concat(b)
+        polygons.concat(g)
         ids << e.entityID
         front = e.material
         fronts << (front ? (materials[front] ||= materials.size) : -1)
@@ -58,7 +65,8 @@ module Vistrel
       end
       others = (entities.grep(Sketchup::ComponentInstance) + entities.grep(Sketchup::Group) +
                 entities.grep(Sketchup::Image)).uniq.reject(&:deleted?)
-      [ids, counts, *values, fronts, backs, layers, visible, materials.keys, layer_list.keys, others]
+      [ids, counts, points, normals, front_uvs, back_uvs, polygons, fronts, backs, layers, visible, materials.keys,
+       layer_list.keys, others]
     end
   end
 end
