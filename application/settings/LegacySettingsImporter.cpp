@@ -8,6 +8,7 @@
 
 #include "IHorizonTexturesProvider.h"
 #include "LegacySettingsReader.h"
+#include "RegularFileRead.h"
 
 namespace Vistrel::Settings {
 
@@ -143,17 +144,11 @@ void readLookKeys(LegacySettingsReader const& reader, VisualSettings& s)
 
 VisualSettings LegacySettingsImporter::Import(std::string const& path) const
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream.is_open()) {
-        throw wrongFormat();
-    }
+    // Only a regular file within the bound is read: a FIFO or a device is refused unread.
     std::string text;
-    text.reserve(4096);
-    std::istreambuf_iterator<char> it(stream), end;
-    for (; it != end && text.size() <= MaximumFileSize; ++it) {
-        text.push_back(*it);
-    }
-    if (text.size() > MaximumFileSize || nestsTooDeep(text)) {
+    std::string reason;
+    if (!vistrel::filewriting::readRegularFile(std::filesystem::path(path), MaximumFileSize, text, reason)
+        || nestsTooDeep(text)) {
         throw wrongFormat();
     }
     TiXmlDocument document;

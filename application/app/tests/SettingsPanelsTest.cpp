@@ -5,6 +5,8 @@
 // settings' switches.
 #include <gtest/gtest.h>
 
+#include "UnreadableFiles.h"
+
 #include <QAction>
 #include <QMessageBox>
 #include <QApplication>
@@ -265,6 +267,11 @@ TEST_F(VisualSettingsWindow, CopiesAndImportsGetTheFirstFreeName)
         << "the base name ends at the first dot";
     EXPECT_THROW(window->readPresetFile(QString::fromStdString((folder / "Future.json").string())), std::exception);
     EXPECT_THROW(window->readPresetFile(QString::fromStdString((folder / "Broken.json").string())), std::exception);
+    // What is no regular file within the bound is refused unread, without waiting on a FIFO.
+    for (auto const& unreadable : vistrel::testing::makeUnreadableFiles(folder, "preset", 10u << 20)) {
+        SCOPED_TRACE(unreadable.kind);
+        EXPECT_THROW(window->readPresetFile(QString::fromStdString(unreadable.path.string())), std::runtime_error);
+    }
     std::size_t const before = model.presets().size();
     window->importPresetFile(QString::fromStdString((folder / "Night.json").string()));
     ASSERT_EQ(model.presets().size(), before + 1);

@@ -23,7 +23,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 
+#include <unistd.h>
+
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 #include "Vistrel.h"
 #include "gui/Dialogs.h"
@@ -55,7 +60,7 @@ QColor const SelectedColor(0xE8, 0xE8, 0xE8);
 QColor const ActiveColor(0xFF, 0x78, 0x00);
 
 // A preset file larger than this is no preset.
-constexpr qint64 MaximumPresetFileSize = 10 * 1024 * 1024;
+constexpr std::uint64_t MaximumPresetFileSize = 10 * 1024 * 1024;
 
 char const* const AtmosphereFileFormats[] = {"png", "jpg", "exr", "tga", nullptr};
 
@@ -591,16 +596,15 @@ Vistrel::ViewManagement::VisualPreset VisualSettingsView::readPresetFile(QString
         }
         read = m_legacyImporter->Import(path.toStdString());
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw std::runtime_error("Can't open requested file for reading");
+        // Only a regular file within the bound is read: a FIFO or a device is refused unread.
+        std::string text;
+        std::string reason;
+        if (!vistrel::filewriting::readRegularFile(std::filesystem::path(path.toStdString()), MaximumPresetFileSize,
+                                                   text, reason)) {
+            throw std::runtime_error("Can't read the requested file as a preset: " + reason);
         }
-        if (file.size() > MaximumPresetFileSize) {
-            throw std::runtime_error("the file is too large for a preset");
-        }
-        QByteArray const text = file.readAll();
-        qDebug() << "Import JSON:" << text;
-        read = Settings::presetToVisualSettings(text.toStdString());
+        qDebug() << "Import JSON:" << QString::fromStdString(text);
+        read = Settings::presetToVisualSettings(text);
     }
     Vistrel::ViewManagement::VisualPreset preset;
     std::string const base = QFileInfo(path).baseName().toStdString();
@@ -612,14 +616,15 @@ Vistrel::ViewManagement::VisualPreset VisualSettingsView::readPresetFile(QString
 
 void VisualSettingsView::importPresetFile(QString const& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Asked of the name, not by opening it: opening a FIFO would wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error)
+        || ::access(path.toStdString().c_str(), R_OK) != 0) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("File read error"),
                         QStringLiteral("Can't open requested file for reading"), QMessageBox::Ok);
         ExecModal(box);
         return;
     }
-    file.close();
     Vistrel::ViewManagement::VisualPreset preset;
     try {
         preset = readPresetFile(path);

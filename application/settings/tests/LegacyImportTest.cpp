@@ -3,6 +3,7 @@
 
 #include "SettingsTestSupport.h"
 #include "TestEnvironment.h"
+#include "UnreadableFiles.h"
 #include "settings/IHorizonTexturesProvider.h"
 #include "settings/LegacySettingsImporter.h"
 
@@ -124,6 +125,17 @@ TEST_F(LegacyImport, FilesThatAreNoPresetsAreRefused)
     }
     EXPECT_THROW(importer.Import((folder / "missing.xml").string()), std::runtime_error);
     EXPECT_EQ(LegacySettingsImporter::LegacySettingsFileExtension, QString(".xml"));
+}
+
+// A preset is read only from a regular file of at most 4 MiB: a FIFO, a folder, a device or a
+// larger file is refused at once, unread.
+TEST_F(LegacyImport, WhatIsNoRegularFileWithinTheBoundIsRefusedUnread)
+{
+    for (auto const& unreadable :
+         vistrel::testing::makeUnreadableFiles(vistrel::testing::runRoot() / "unreadable", "preset", 4u << 20)) {
+        SCOPED_TRACE(unreadable.kind);
+        EXPECT_THROW(importer.Import(unreadable.path.string()), std::runtime_error);
+    }
 }
 
 TEST(FuzzSeeds, DISABLED_LegacyPresets)

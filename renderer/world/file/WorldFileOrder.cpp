@@ -40,8 +40,7 @@ std::vector<std::shared_ptr<T>> arranged(const std::map<EntityId, std::size_t>& 
         const auto found = places.find(idOf(*record));
         return found == places.end() ? places.size() : found->second;
     };
-    std::stable_sort(list.begin(), list.end(),
-                     [&place](const auto& a, const auto& b) { return place(a) < place(b); });
+    std::stable_sort(list.begin(), list.end(), [&place](const auto& a, const auto& b) { return place(a) < place(b); });
     return list;
 }
 
