@@ -66,6 +66,13 @@ void SketchupEmbeddedDataObjects::StoreDataAsync(const DataObject& object)
     TryStoreData_Implementation(m_host.ActiveModel(), object.identifier.id, object.data);
 }
 
+void SketchupEmbeddedDataObjects::StoreDataInOpenOperation(const DataObject& object)
+{
+    if (const auto model = m_host.ActiveModel()) {
+        model->AttributeDictionary(m_dictionaryName, true)->SetKey(object.identifier.id, object.data);
+    }
+}
+
 void SketchupEmbeddedDataObjects::DeleteDataAsync(const DataObjectIdentifier& identifier)
 {
     TryDeleteData_Implementation(m_host.ActiveModel(), identifier.id);
