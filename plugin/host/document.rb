@@ -79,6 +79,10 @@ module Sketchup
 
   # Builds a read document (GltfReader::Document) into a model that has just been emptied.
   class DocumentBuilder
+    # A model made elsewhere brings no sun of the host's: it is shown with the sun's shadows, as
+    # the sample house is (a document the host saved keeps its own choice).
+    OWN_MODEL_SUN = { 'DisplayShadows' => true }.freeze
+
     def initialize(model, document)
       @model = model
       @document = document
@@ -159,7 +163,7 @@ module Sketchup
 
     def settings
       attributes(@model, @settings.fetch('attributes', {}))
-      options(@model.shadow_info, @settings['shadowInfo'])
+      options(@model.shadow_info, @settings['shadowInfo'] || OWN_MODEL_SUN)
       options(@model.rendering_options, @settings['renderingOptions'])
       options(@model.options['PageOptions'], @settings['pageOptions'])
       @model.active_view.camera = @settings['camera'] ? camera(@settings['camera']) : framing

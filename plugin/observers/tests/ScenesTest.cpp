@@ -373,6 +373,9 @@ TEST_F(Scenes, TheStoresKeepOneValuePerIdInTheActiveModel)
     EXPECT_EQ("second", data.Views->GetStoredData({document, "A"}).data);
     ASSERT_EQ(1u, data.Views->GetAllStoredData(document).size());
     EXPECT_EQ("", data.Views->GetStoredData({document, "B"}).identifier.id);
+    Eval("$house.undo_history.clear");
+    data.Views->StoreDataAsync({{document, "A"}, "second"});
+    EXPECT_FALSE(EvalBool("$house.modified?")) << "the value it holds already is no change of the document";
     data.Views->DeleteDataAsync({document, "A"});
     EXPECT_FALSE(data.Views->HasStoredData({document, "A"}));
 }
