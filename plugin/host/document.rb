@@ -191,8 +191,8 @@ module Sketchup
       end
     end
 
-    # A model without a saved view is seen whole, from the front left and above, as a person
-    # looks at a model just opened.
+    # A model without a saved view is seen whole, from the front left and a little above (as the
+    # sample house is seen, 13 degrees up), so that the sky shows above it and the ground around it.
     def framing
       box = @model.bounds
       return Camera.new if box.empty?
@@ -201,7 +201,7 @@ module Sketchup
       radius = [box.min.distance(box.max) / 2, 1.0].max
       defaults = Camera.new
       distance = radius / Math.tan(defaults.fov * Math::PI / 360) * 1.2
-      direction = Geom::Vector3d.new(-0.5, -1.0, 0.55).normalize
+      direction = Geom::Vector3d.new(-0.5, -1.0, 0.26).normalize
       Camera.new(center + direction * distance, center, [0, 0, 1])
     end
 

@@ -79,6 +79,10 @@ File.write(separate, JSON.generate(json))
   end
   check(corners.all? { |p| p.x.between?(0, view.vpwidth) && p.y.between?(0, view.vpheight) },
         "#{file}: a model without a saved view is seen whole: #{corners.map(&:to_a).inspect}")
+  ahead = view.camera.direction
+  horizon = view.screen_coords(view.camera.eye + Geom::Vector3d.new(ahead.x, ahead.y, 0).normalize * 1e6)
+  check(horizon.y.between?(view.vpheight * 0.05, view.vpheight * 0.35),
+        "#{file}: the horizon lies in the view's upper part, the sky above it: #{horizon.to_a.inspect}")
 end
 
 # An image's name from the file becomes a plain file name in the host's texture folder, with the

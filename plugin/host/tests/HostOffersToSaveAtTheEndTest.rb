@@ -64,8 +64,13 @@ def make_view(run, name, star: false)
   check(run.until_true { StudioRun.console_says?(" : #{name}\n") }, "the host has the view #{name}")
 end
 
-# A model nothing was done to: closing the studio's window ends the host without a question.
+# A model of one's own is seen with the sky above it and the ground around it, and, nothing done
+# to it, closing the studio's window ends the host without a question.
 run, studio = started(tables, 'tables')
+sky = run.mean_colour('opened', 0.0, 0.08)
+ground = run.mean_colour('opened', 0.6, 0.9)
+check(sky && sky[2] > sky[0] + 15, "the sky at the top of the picture: #{sky.inspect}")
+check(ground && ground[2] <= ground[0] && ground.min > 100, "the pale ground below it, no sky: #{ground.inspect}")
 close_studio(studio)
 ended = ended(run, studio)
 check(ended, "closing an unchanged model asks nothing and the host ends: #{run.said}")

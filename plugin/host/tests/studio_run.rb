@@ -81,6 +81,16 @@ class StudioRun
   # Asks the studio the same until its answer satisfies the block.
   def studio_until(line, limit = WAIT, &test) = until_true(limit) { (answer = studio(line)) && test.call(answer) && answer }
 
+  # The mean colour [r, g, b] of the rows from `top` to `bottom` (fractions of its height) of a
+  # picture of the render view that the studio takes, converged over `frames` frames.
+  def mean_colour(name, top, bottom, frames: 8)
+    picture = studio("capture #{name} #{frames}").to_s[/\AOK (.+)\z/, 1] or return nil
+    width, height = IO.popen(['identify', '-format', '%w %h', picture], &:read).split.map(&:to_i)
+    rows = "#{width}x#{((bottom - top) * height).round}+0+#{(top * height).round}"
+    IO.popen(['convert', picture, '-crop', rows, '+repage', '-resize', '1x1!', '-depth', '8', 'rgb:-'], 'rb',
+             &:read).bytes
+  end
+
   # The host's window of that title, brought to the front as the person turns to it.
   def answer_window(title)
     window = until_true { OwnDisplay.viewable_windows(title).first } or return false
