@@ -342,8 +342,8 @@ module RunSampleHouse
   end
 
   # Says that the application ended unexpectedly and where its log and its crash report are: on
-  # the terminal and, when the host's window is open, in a notice there, which the person closes
-  # (its text can be copied).
+  # the terminal and, in a run for a person with the host's window open, in a notice there, which
+  # they close (its text can be copied). A run that takes pictures has nobody to close it.
   def report_application_ended
     pid = @application
     report = crash_report(pid)
@@ -352,7 +352,7 @@ module RunSampleHouse
             report ? "its crash report is #{report}" : "it wrote no crash report into #{crash_report_folder} " \
                                                        '(a process killed from outside, as for want of memory, cannot)']
     told.each { |line| warn "host: #{line}" }
-    return unless UI.host_window&.open?
+    return unless @for_person && UI.host_window&.open?
 
     UI.host_window.notice('VistrelStudio Ended', "#{told.map { |line| line[0].upcase + line[1..] }.join(".\n")}.")
   end
@@ -430,7 +430,8 @@ module RunSampleHouse
     house = open_model(model_file, textures)
     load_plugin
     command('StartVistrelCommand').invoke
-    if pictures.nil?
+    @for_person = pictures.nil?
+    if @for_person
       window = nil
       if ENV['DISPLAY']
         poll_until(WINDOW_WAIT) { window = render_window(with_view: true) }
