@@ -126,6 +126,10 @@ module Sketchup
 
   # Builds a read document (GltfReader::Document) into a model that has just been emptied.
   class DocumentBuilder
+    # A model made elsewhere brings no sun of the host's: it is shown with the sun's shadows, as
+    # the sample house is (a document the host saved keeps its own choice).
+    OWN_MODEL_SUN = { 'DisplayShadows' => true }.freeze
+
     def initialize(model, document, progress = nil)
       @model = model
       @document = document
@@ -228,7 +232,7 @@ module Sketchup
 
     def settings
       attributes(@model, @settings.fetch('attributes', {}))
-      options(@model.shadow_info, @settings['shadowInfo'])
+      options(@model.shadow_info, @settings['shadowInfo'] || OWN_MODEL_SUN)
       options(@model.rendering_options, @settings['renderingOptions'])
       options(@model.options['PageOptions'], @settings['pageOptions'])
       view = @settings['camera'] || @document.camera
@@ -257,8 +261,8 @@ module Sketchup
       end
     end
 
-    # A model without a saved view is seen whole, from the front left and above, as a person
-    # looks at a model just opened.
+    # A model without a saved view is seen whole, from the front left and a little above (as the
+    # sample house is seen, 13 degrees up), so that the sky shows above it and the ground around it.
     def framing
       box = @model.bounds
       return Camera.new if box.empty?
@@ -267,7 +271,7 @@ module Sketchup
       radius = [box.min.distance(box.max) / 2, 1.0].max
       defaults = Camera.new
       distance = radius / Math.tan(defaults.fov * Math::PI / 360) * 1.2
-      direction = Geom::Vector3d.new(-0.5, -1.0, 0.55).normalize
+      direction = Geom::Vector3d.new(-0.5, -1.0, 0.26).normalize
       Camera.new(center + direction * distance, center, [0, 0, 1])
     end
 

@@ -85,7 +85,7 @@ module Sketchup
       had = @pairs.key?(key)
       old = @pairs[key]
       @pairs[key] = value
-      @model&.record_change(record: model_record?) { had ? self[key] = old : delete_key(key) }
+      @model&.record_change(record: model_record?, added: !had) { had ? self[key] = old : delete_key(key) }
     end
 
     def keys = @pairs.keys

@@ -91,6 +91,12 @@ module UI
       answer.nil? || answer.empty? ? nil : answer
     end
 
+    # Shows the notice and waits until the person has closed it (its text can be copied).
+    def notice(title, text)
+      ask('notice', hex(title), hex(text))
+      nil
+    end
+
     # Asks whether to save the document's changes before the host ends: :yes, :no or :cancel.
     def ask_save(title)
       { 'yes' => :yes, 'no' => :no }.fetch(ask('asksave', hex("Save changes to \"#{title}\"?")), :cancel)
@@ -235,6 +241,7 @@ module UI
       when 'menu_hidden' then @shown_menus -= [[fields[0].to_s].pack('H*').force_encoding('UTF-8')]
       when 'path' then @answer = fields[0] == '-' ? '' : [fields[0].to_s].pack('H*').force_encoding('UTF-8')
       when 'asked' then @answer = fields[0].to_s
+      when 'noticed' then @answer = 'noticed'
       when 'quit' then Sketchup::HostMenus.close unless @asking
       end
     end

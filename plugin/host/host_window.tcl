@@ -3,15 +3,15 @@
 # uses them in the CAD host. What the host sends, one line each, texts as hexadecimal UTF-8:
 #   title TEXT | begin | menu PATH ID TEXT SHORTCUT | menu_separator PATH | toolbar NAME
 #   | item NAME ID TEXT TOOLTIP ICON | separator NAME | end | state ID STATE | label ID TEXT
-#   | message TEXT
+#   | message TEXT | notice TITLE TEXT
 #   | openpanel TITLE FOLDER NAME | savepanel TITLE FOLDER NAME | asksave QUESTION
 # STATE is the host's menu state: 0 enabled, 1 greyed, 8 checked; SHORTCUT is empty or a key
 # with Ctrl ("Ctrl+Z"), which the window binds to the command. What it answers:
 #   run ID (a person chose a command), place ID X Y W H (where a toolbar button lies on the screen,
 #   after each layout once mapped), placed N (the Nth layout's places are all told), menu_shown
 #   PATH and menu_hidden PATH (a menu posted or taken down), path PATH (the file a person chose in
-#   a file dialog, "-" when cancelled), asked yes|no|cancel (the answer to a question), quit (the
-#   window was closed).
+#   a file dialog, "-" when cancelled), asked yes|no|cancel (the answer to a question), noticed (a
+#   notice was closed), quit (the window was closed).
 
 package require Tk
 
@@ -251,6 +251,37 @@ proc showMessage {message} {
     inFront {tk_messageBox -parent . -title "SketchUp" -message $message -type ok}
 }
 
+# A notice the person reads before the host goes on: its text can be selected and copied
+# (Ctrl+A, Ctrl+C), as the paths of files it names are meant to be; OK, Return or Escape closes it.
+proc showNotice {title message} {
+    set w .notice
+    destroy $w
+    toplevel $w
+    wm title $w $title
+    wm transient $w .
+    set lines [llength [split $message "\n"]]
+    text $w.text -width 90 -height [expr {$lines + 2}] -wrap word -relief flat -padx 10 -pady 10 \
+        -background [$w cget -background] -exportselection 1
+    $w.text insert end $message
+    $w.text configure -state disabled
+    button $w.ok -text OK -width 8 -default active -command [list set ::noticed 1]
+    pack $w.text -side top -fill both -expand 1
+    pack $w.ok -side bottom -pady 8
+    bind $w.text <Control-a> {%W tag add sel 1.0 end; break}
+    bind $w.text <Control-c> {tk_textCopy %W; break}
+    foreach key {<Return> <KP_Enter> <Escape>} {
+        bind $w $key [list set ::noticed 1]
+    }
+    wm protocol $w WM_DELETE_WINDOW [list set ::noticed 1]
+    set ::noticed 0
+    inFront {
+        focus $w.text
+        vwait ::noticed
+    }
+    destroy $w
+    answer noticed
+}
+
 set windowTitle "SketchUp"
 
 # The host's status bar: a toolbar button's text and help while the pointer is on it, and what the
@@ -283,6 +314,7 @@ proc take {line} {
         label { setLabel [lindex $arguments 0] [decoded [lindex $arguments 1]] }
         message { after idle [list showMessage [decoded [lindex $arguments 0]]] }
         status { .status configure -text [decoded [lindex $arguments 0]] }
+        notice { after idle [list showNotice [decoded [lindex $arguments 0]] [decoded [lindex $arguments 1]]] }
         asksave { after idle [list askSave [decoded [lindex $arguments 0]]] }
         openpanel - savepanel {
             lassign $arguments title folder name

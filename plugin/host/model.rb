@@ -33,10 +33,11 @@ module Sketchup
     def modified? = @undo_history.modified?
 
     # Every change of the model comes here with the block that takes it back (see UndoHistory);
-    # `record`: a change of one of the model's own attribute dictionaries.
-    def record_change(record: false, &inverse)
+    # `record`: a change of one of the model's own attribute dictionaries, `added`: one that adds
+    # a record the dictionary did not hold.
+    def record_change(record: false, added: false, &inverse)
       @operation[:changes] += 1 if @operation
-      @undo_history.record(inverse, record: record) if inverse
+      @undo_history.record(inverse, record: record, added: added) if inverse
     end
 
     def close_active = (@active_path = nil)

@@ -6,16 +6,18 @@
 # edits it is, and those edits, recorded on the way, become the step that redo runs.
 # What a plug-in keeps in the model's own attribute dictionaries (its records of the document,
 # such as a renderer's views and settings), stored while nothing has been done or undone, is part
-# of the document as the person finds it: the document has changed (it is offered for saving), but
-# Undo has nothing of the person's to take back. Once there is a step, every store is a step of
-# its own.
+# of the document as the person finds it: Undo has nothing of the person's to take back. Records
+# it adds then that the document did not hold (its first settings for a model it has not seen)
+# leave an unchanged document unchanged, so that closing it asks nothing; a record changed or
+# deleted is a change to offer for saving. Once there is a step, every store is a step of its own.
 
 module Sketchup
   class UndoHistory
     LIMIT = 100 # steps kept, as the host keeps them
 
-    # `records_only`: every change of the step is to the model's own attribute dictionaries.
-    Step = Struct.new(:name, :inverses, :records_only)
+    # `records_only`: every change of the step is to the model's own attribute dictionaries;
+    # `adds_only`: each of them adds a record; `from`: the model's version before the step.
+    Step = Struct.new(:name, :inverses, :records_only, :adds_only, :from)
 
     def initialize
       @done = []
@@ -38,20 +40,22 @@ module Sketchup
     def undo_name = @done.last&.name
     def redo_name = @undone.last&.name
 
-    # `record`: the change is to one of the model's own attribute dictionaries.
-    def record(inverse, record: false)
+    # `record`: the change is to one of the model's own attribute dictionaries; `added`: it adds a
+    # record the dictionary did not hold.
+    def record(inverse, record: false, added: false)
       @version += 1
       if @replay
         @replay.inverses << inverse
       elsif @open
         @open.inverses << inverse
         @open.records_only &&= record
+        @open.adds_only &&= record && added
       else
-        push(Step.new(nil, [inverse], record))
+        push(Step.new(nil, [inverse], record, record && added, @version - 1))
       end
     end
 
-    def open(name) = (@open = Step.new(name, [], true))
+    def open(name) = (@open = Step.new(name, [], true, true, @version))
 
     # A transparent operation joins the step before it, as the host's do.
     def commit(transparent = false)
@@ -97,7 +101,10 @@ module Sketchup
     private
 
     def push(step)
-      return if step.records_only && @done.empty? && @undone.empty?
+      if step.records_only && @done.empty? && @undone.empty?
+        @saved_version = @version if step.adds_only && @saved_version == step.from
+        return
+      end
 
       @done << step
       @done.shift while @done.length > LIMIT

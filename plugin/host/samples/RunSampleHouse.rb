@@ -16,7 +16,8 @@
 #       application (the renderer prints its frame times as it ends).
 #   Either way, when VistrelStudio ends unasked (it crashed, or was killed), the host says so,
 #   names its log, the renderer's log and the crash report it wrote (in the crash report folder
-#   beside the renderer's log), and ends with 1.
+#   beside the renderer's log), on the terminal and in a notice in its window when that is open
+#   (then offering to save a changed document), and ends with 1.
 #
 # Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so, its loader and the
 # plug-in folder vistrel_plugin beside it, as the build installs them),
@@ -335,14 +336,25 @@ module RunSampleHouse
   # Tells the person that the application ended unexpectedly and where its log and its crash
   # report are, and ends the host with 1.
   def tell_application_ended
-    pid = @application
-    warn "host: VistrelStudio ended unexpectedly (process #{pid}); its log is #{application_log_of(pid)}, " \
-         "the renderer's #{renderer_log}"
-    report = crash_report(pid)
-    warn(report ? "host: its crash report is #{report}" : "host: it wrote no crash report into #{crash_report_folder} " \
-                                                          '(a process killed from outside, as for want of memory, cannot)')
+    report_application_ended
     quit
     exit 1
+  end
+
+  # Says that the application ended unexpectedly and where its log and its crash report are: on
+  # the terminal and, in a run for a person with the host's window open, in a notice there, which
+  # they close (its text can be copied). A run that takes pictures has nobody to close it.
+  def report_application_ended
+    pid = @application
+    report = crash_report(pid)
+    told = ["VistrelStudio ended unexpectedly (process #{pid}); its log is #{application_log_of(pid)}, " \
+            "the renderer's #{renderer_log}",
+            report ? "its crash report is #{report}" : "it wrote no crash report into #{crash_report_folder} " \
+                                                       '(a process killed from outside, as for want of memory, cannot)']
+    told.each { |line| warn "host: #{line}" }
+    return unless @for_person && UI.host_window&.open?
+
+    UI.host_window.notice('VistrelStudio Ended', "#{told.map { |line| line[0].upcase + line[1..] }.join(".\n")}.")
   end
 
   # The host's Ruby console beside the application's log, when there is one.
@@ -418,7 +430,8 @@ module RunSampleHouse
     house = open_model(model_file, textures)
     load_plugin
     command('StartVistrelCommand').invoke
-    if pictures.nil?
+    @for_person = pictures.nil?
+    if @for_person
       window = nil
       if ENV['DISPLAY']
         poll_until(WINDOW_WAIT) { window = render_window(with_view: true) }
@@ -433,11 +446,15 @@ module RunSampleHouse
       # either way a changed document is offered for saving first (Cancel leaves the host and its
       # window open until that is closed).
       ended = application_ended?
+      report_application_ended if ended
       unless Sketchup.quit?
         Sketchup::HostMenus.close
         UI.run_until(Float::INFINITY) { Sketchup.quit? }
       end
-      tell_application_ended if ended
+      if ended
+        quit
+        exit 1
+      end
       puts 'host: the render window was closed; the host ends and closes VistrelStudio'
       quit_host
       return

@@ -43,6 +43,8 @@ File.write(separate, JSON.generate(json))
   recorder.clear
   check(Sketchup.open_file(file), "#{file} opens")
   check(recorder.calls.map(&:first) == [:onOpenModel], "opening tells the application observers: #{recorder.calls.inspect}")
+  check(model.shadow_info['DisplayShadows'] == true && !model.modified?,
+        "#{file}: a model of one's own opens with the sun's shadows, as the sample house has them, unchanged")
   check(model.title == 'tables' && model.path == file, "the model is named after #{file}: #{model.title} #{model.path}")
   top = model.entities.grep(Sketchup::Group)
   check(top.map(&:name) == %w[Floor Tables], "#{file}: two groups at the top: #{top.map(&:name)}")
@@ -74,6 +76,10 @@ File.write(separate, JSON.generate(json))
   end
   check(corners.all? { |p| p.x.between?(0, view.vpwidth) && p.y.between?(0, view.vpheight) },
         "#{file}: a model without a saved view is seen whole: #{corners.map(&:to_a).inspect}")
+  ahead = view.camera.direction
+  horizon = view.screen_coords(view.camera.eye + Geom::Vector3d.new(ahead.x, ahead.y, 0).normalize * 1e6)
+  check(horizon.y.between?(view.vpheight * 0.05, view.vpheight * 0.35),
+        "#{file}: the horizon lies in the view's upper part, the sky above it: #{horizon.to_a.inspect}")
 end
 
 # An image's name from the file becomes a plain file name in the host's texture folder, with the
@@ -227,6 +233,13 @@ saved = picture_of(model)
   check(model.document_of_host? && !model.modified?, "#{name}: the host's own document, as saved")
 end
 
+# A document the host saved keeps its own choice of the sun's shadows.
+model.shadow_info['DisplayShadows'] = false
+model.save(File.join(FOLDER, 'no-shadows.gltf'))
+Sketchup.open_file(File.join(FOLDER, 'no-shadows.gltf'))
+check(model.shadow_info['DisplayShadows'] == false, 'a saved document keeps its shadows off')
+Sketchup.open_file(File.join(FOLDER, 'house.glb'))
+
 # A file of another type, or a folder that cannot be written, is refused; the last save stays.
 kept = File.binread(File.join(FOLDER, 'house.glb'))
 [[File.join(FOLDER, 'house.skp'), /saves documents as .gltf or .glb/],
@@ -239,6 +252,25 @@ end
 check(File.binread(File.join(FOLDER, 'house.glb')) == kept && model.path.end_with?('house.glb'), 'a refused save changes nothing')
 
 # --- undo and redo: the observers see the edits ------------------------------------------------
+
+# Which of the plug-in's records stored as it starts, while the person has done nothing, make the
+# document a changed one (closing it then asks to save): records it adds that the document did not
+# hold leave it as found; a record changed or deleted is a change. None is a step to undo.
+[['adds its first settings and their choice', ->(m) { m.set_attribute('Vistrel.EmbeddedSettings', 'FIRST', '{}') }, false],
+ ['changes a view it holds', ->(m) { m.set_attribute('Vistrel.EmbeddedVistrelViews', 'V-GARDEN', '{}') }, true],
+ ['deletes a view it holds', ->(m) { m.attribute_dictionary('Vistrel.EmbeddedVistrelViews').delete_key('V-GARDEN') }, true],
+ ['adds settings and changes a view in one operation', lambda { |m|
+   m.set_attribute('Vistrel.EmbeddedSettings', 'FIRST', '{}')
+   m.set_attribute('Vistrel.EmbeddedVistrelViews', 'V-GARDEN', '{}')
+ }, true]].each do |what, store, changed|
+  check(Sketchup.open_file(File.join(FOLDER, 'house.glb')), 'the saved document opens again')
+  model.start_operation('Store the settings')
+  store.call(model)
+  model.commit_operation
+  model.set_attribute('Vistrel.EmbeddedSettings', 'ACTIVE', 'FIRST') if what.start_with?('adds its')
+  check(model.modified? == changed && !model.undo_history.can_undo?,
+        "a plug-in that #{what} at the start leaves the document #{changed ? 'changed' : 'as found'}, no step to undo")
+end
 
 # What a renderer's plug-in stores of the document as it starts (its settings, its views) while
 # the person has done nothing is no step to undo, though the document has changed; a store after

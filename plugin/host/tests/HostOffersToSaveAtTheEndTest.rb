@@ -1,81 +1,123 @@
 # The main job's host run for a person with a model of one's own, the real plug-in and
 # VistrelStudio, on an X display of the test's own that openbox manages: RunSampleHouse.rb opens
-# the .glb (written here) and starts the studio, whose window shows it; once the studio has
-# stored its settings in the document, closing the studio's window makes the host ask whether to
-# save the changes, Yes asks where (the .glb made elsewhere is not saved over), and the host ends
-# with the document kept there, the studio's stored settings in it; opening another model before
-# asks the same, and Cancel keeps the document. Driven by real keys.
+# the .glb (written here) and starts the studio, whose window shows it. A model nothing was done
+# to closes without a question, though the studio stored its first settings in it. Then the
+# person makes views in the studio's views panel: one that Ctrl+Z in the host's window takes back
+# (it goes from the panel too), one made a favourite as it is made; opening another model asks
+# about the changes first and Cancel keeps the document; closing the studio's window asks again,
+# Yes asks where (the .glb made elsewhere is not saved over), and the kept document holds the
+# favourite's page and record with its star and nothing of the view taken back. Opened again, the
+# panel lists the favourite among its favourites, and closing the unchanged document asks
+# nothing. Driven by real keys in the host's window and Qt input events in the studio's.
 
 require_relative 'document_test_support'
-require_relative 'own_display'
+require_relative 'studio_run'
 require 'json'
 
-WAIT = 120
-OwnDisplay.start
-ENV['VISTREL_HOST_WINDOW'] = '1'
-folder = Dir.mktmpdir('host-offers-to-save-')
-at_exit { FileUtils.rm_rf(folder) }
-tables = GltfFixtures.two_tables.write_glb(File.join(folder, 'tables.glb'))
+folder, tables = StudioRun.prepare('host-offers-to-save-')
 original = File.binread(tables)
 kept = File.join(folder, 'kept.gltf')
-console = File.join(File.dirname(ENV.fetch('VISTREL_LOG_PATH')), 'host-console.log')
-FileUtils.rm_f(console)
+PANEL = 'MainView/ViewManagementView'
 
-def until_true(limit = WAIT)
-  deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + limit
-  until (answer = yield)
-    return nil if Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
+# A run on the model whose studio window shows it, and the studio's stores of its start done.
+def started(model, title)
+  FileUtils.rm_f(StudioRun.console)
+  run = StudioRun.new(model)
+  studio = run.studio_window(title)
+  check(studio, "the studio shows #{title}: #{run.said}")
+  check(run.until_true { StudioRun.console_says?('syncPreset') }, "the studio chose its settings: #{run.said}")
+  [run, studio]
+end
 
-    sleep 0.1 # between two looks
+def close_studio(studio)
+  system('xdotool', 'windowactivate', '--sync', studio.to_s) && OwnDisplay.keys('alt+F4')
+end
+
+# A run's end, once its studio's window has gone with it.
+def ended(run, studio)
+  ended = run.ended
+  ended && run.until_true { OwnDisplay.viewable_windows(nil, pattern: ' - Vistrel$').empty? } && ended
+end
+
+# The names the panel's list of views (or of favourites) shows; none while it has not answered.
+def shown(run, list)
+  answer = run.studio("texts #{PANEL}/#{list}").to_s
+  answer.start_with?('OK') ? answer.delete_prefix('OK').strip.split("\t") - %w[tables kept] : nil
+end
+
+def open_views_panel(run)
+  check(run.studio('click MainView/viewManagementButton') == 'OK' &&
+        run.studio_until("visible #{PANEL}") { |a| a == 'OK 1' }, 'the views panel opens')
+end
+
+# A view made in the panel as a person makes it (Create View, its name, the star, Create), once
+# the host has it.
+def make_view(run, name, star: false)
+  steps = ["click #{PANEL}/createView", "type #{PANEL}/viewsNameEdit #{name}"]
+  steps << "click #{PANEL}/viewsFavoriteButton" if star
+  steps << "click #{PANEL}/create"
+  steps.each do |step|
+    answer = run.studio(step)
+    check(answer == 'OK', "#{step}: #{answer}")
   end
-  answer
+  check(run.until_true { shown(run, 'list')&.include?(name) }, "the panel lists #{name}")
+  check(run.until_true { StudioRun.console_says?(" : #{name}\n") }, "the host has the view #{name}")
 end
 
-host = Process.spawn('ruby', File.expand_path('../samples/RunSampleHouse.rb', __dir__), tables,
-                     in: File::NULL, out: File.join(folder, 'host.out'), err: File.join(folder, 'host.err'))
-at_exit do
-  Process.kill('TERM', host)
-rescue SystemCallError
-  nil
-end
-studio = until_true { OwnDisplay.viewable_windows(nil, pattern: '^tables - Vistrel$').first }
-check(studio, "the studio shows tables.glb: #{File.read(File.join(folder, 'host.err')) rescue ''}")
-# The studio keeps its visual settings in the document as soon as it has made them.
-check(until_true { File.exist?(console) && File.read(console).include?('addLinkedPreset') },
-      'the studio stores its settings in the document')
+# A model of one's own is seen with the sky above it and the ground around it, and, nothing done
+# to it, closing the studio's window ends the host without a question.
+run, studio = started(tables, 'tables')
+sky = run.mean_colour('opened', 0.0, 0.08)
+ground = run.mean_colour('opened', 0.6, 0.9)
+check(sky && sky[2] > sky[0] + 15, "the sky at the top of the picture: #{sky.inspect}")
+check(ground && ground[2] <= ground[0] && ground.min > 100, "the pale ground below it, no sky: #{ground.inspect}")
+close_studio(studio)
+ended = ended(run, studio)
+check(ended, "closing an unchanged model asks nothing and the host ends: #{run.said}")
+check(ended[1].success?, "it ends well: #{ended[1].inspect}, #{run.said}")
+check(File.binread(tables) == original, 'tables.glb is left as it was')
 
-# The person answers the host's two questions as they come. Each window is looked for again
-# until it shows: one search of xdotool's own ends with an X error when another window goes away
-# while it reads the list, and the question then stayed unanswered.
-def answer_window(name)
-  window = until_true { OwnDisplay.viewable_windows(name).first }
-  return false unless window
+# The person's views: one taken back with Ctrl+Z in the host's window, one a favourite.
+run, studio = started(tables, 'tables')
+open_views_panel(run)
+make_view(run, 'Gone')
+check(run.keys_in_host('ctrl+z'), "Ctrl+Z in the host's window")
+check(run.until_true { shown(run, 'list') == [] }, 'the view taken back leaves the panel')
+make_view(run, 'Mine', star: true)
+check(run.until_true { shown(run, 'favorites')&.include?('Mine') }, 'Mine is a favourite')
 
-  system('xdotool', 'windowactivate', '--sync', window.to_s)
-end
 # Opening another model (Ctrl+O in the host's window) asks about the changes first; Escape
 # (Cancel) keeps the document, and no file dialog opens.
-host_window = until_true { OwnDisplay.viewable_windows('SketchUp').first }
-check(host_window, "the host's window shows")
-system('xdotool', 'windowactivate', '--sync', host_window.to_s)
-OwnDisplay.keys('ctrl+o')
-check(answer_window('Save Changes') && OwnDisplay.keys('Escape'), 'opening another model asks about the changes')
-check(until_true { OwnDisplay.viewable_windows('Save Changes').empty? }, 'Cancel ends the question')
+check(run.keys_in_host('ctrl+o'), "Ctrl+O in the host's window")
+check(run.answer_window('Save Changes') && OwnDisplay.keys('Escape'), 'opening another model asks about the changes')
+check(run.until_true { OwnDisplay.viewable_windows('Save Changes').empty? }, 'Cancel ends the question')
 check(OwnDisplay.viewable_windows('Open Model').empty?, 'Cancel opens no file dialog')
 check(OwnDisplay.viewable_windows('tables - Vistrel').any?, 'the document stays open')
 
 answer = Thread.new do
-  answer_window('Save Changes') && OwnDisplay.keys('Return') && answer_window('Save Model') &&
-    system('xdotool', 'type', '--delay', '20', kept) && OwnDisplay.keys('Return')
+  run.answer_window('Save Changes') && OwnDisplay.keys('Return') && run.answer_file_dialog('Save Model', kept)
 end
-system('xdotool', 'windowactivate', '--sync', studio.to_s)
-OwnDisplay.keys('alt+F4')
-ended = until_true { Process.wait2(host, Process::WNOHANG) }
+close_studio(studio)
+ended = ended(run, studio)
 check(ended, 'the host ends once the question and the file are answered')
 check(answer.value, 'the questions are answered')
-check(ended[1].success?, "it ends well: #{ended[1].inspect}, #{File.read(File.join(folder, 'host.err'))}")
+check(ended[1].success?, "it ends well: #{ended[1].inspect}, #{run.said}")
 check(File.binread(tables) == original, 'tables.glb is not saved over')
 saved = JSON.parse(File.read(kept))
-check(saved.dig('extras', 'vistrel', 'attributes', 'Vistrel.EmbeddedSettings'),
-      "the kept document holds the studio's settings: #{saved.dig('extras', 'vistrel', 'attributes')&.keys.inspect}")
+stored = saved.dig('extras', 'vistrel', 'attributes') || {}
+check(stored['Vistrel.EmbeddedSettings'], "the kept document holds the studio's settings: #{stored.keys.inspect}")
+check(saved.dig('extras', 'vistrel', 'pages').map { |page| page['name'] } == ['Mine'],
+      "its pages are the favourite alone: #{saved.dig('extras', 'vistrel', 'pages').inspect}")
+views = (stored['Vistrel.EmbeddedVistrelViews'] || {}).values.map { |text| JSON.parse(text) }
+check(views.map { |view| view['Name'] } == ['Mine'], "its view records are the favourite's alone: #{views.inspect}")
+check(views.first.dig('VistrelView', 'FavoriteState', 'IsFavorite') == true, "with its star: #{views.inspect}")
+
+# Opened again: the favourite is among the panel's favourites, and closing asks nothing.
+run, studio = started(kept, 'kept')
+open_views_panel(run)
+check(run.until_true { shown(run, 'favorites')&.include?('Mine') }, "the favourite keeps its star: #{shown(run, 'favorites')}")
+check(shown(run, 'list') == ['Mine'], "the view taken back stays gone: #{shown(run, 'list')}")
+close_studio(studio)
+ended = ended(run, studio)
+check(ended && ended[1].success?, "closing the document opened again asks nothing: #{ended.inspect}, #{run.said}")
 puts 'PASSED'

@@ -127,7 +127,12 @@ private:
     void adopt(const ScenePtr& scene, const StoredViews& stored, std::unordered_set<std::string>& adopted);
     bool isPending(const std::string& name) const;
     void storePreset(const ViewManagement::VisualPreset& preset);
+    // Stores every view's record inside the operation the caller has open.
     void UpdatePresetIfNeededAndSaveEmbeddedData(const ViewManagement::View& view);
+    // Runs the change in one host operation, so that one undo takes it back whole (the page, its
+    // camera and sun, and the views' records); an error aborts the operation and is thrown on.
+    template <class Change>
+    void inOneStep(Change&& change);
     Cad::EmbeddedData::DataObjectIdentifier settingsId(const std::string& id) const { return {m_document, id}; }
 
     SketchupApi::ISketchup& m_host;

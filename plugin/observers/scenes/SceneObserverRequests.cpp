@@ -10,6 +10,7 @@
 #include "api/IPage.h"
 #include "api/IPageOptionsProvider.h"
 #include "api/IShadowInfo.h"
+#include "localization/Localization.h"
 
 #include <algorithm>
 #include <ctime>
@@ -64,6 +65,19 @@ void selectWithoutTransition(SketchupApi::IModel& model, const std::shared_ptr<S
 
 } // namespace
 
+template <class Change>
+void SceneObserver::inOneStep(Change&& change)
+{
+    m_model->StartOperation(Localization::SketchUp::EmbeddeData_SaveUndoStep_Name(), false);
+    try {
+        change();
+    } catch (...) {
+        m_model->AbortOperation();
+        throw;
+    }
+    m_model->CommitOperation();
+}
+
 void SceneObserver::addView(const ViewManagement::View& view)
 {
     m_logger.Log(LogLevel::Info, "addView recieved " + view.Id + " : " + view.Name);
@@ -82,26 +96,33 @@ void SceneObserver::addView(const ViewManagement::View& view)
         ~PendingGuard() { pending.pop_back(); }
     } guard{m_pendingViews};
 
-    const auto page = m_model->Pages()->AddPage(view.Name);
-    const auto camera = page->Camera();
-    const auto shadow = page->ShadowInfo();
-    SetCameraPose(*camera, view.CameraPose);
-    applyProjection(*camera, view.VisualParams.camera);
-    if (const auto* placeAndTime =
-            std::get_if<ViewManagement::PlaceAndTimeSunPosition>(&view.VisualParams.sunPosition)) {
-        shadow->SetShadowTime(placeAndTime->LocalTime);
-    } else {
-        shadow->SetShadowTime(defaultShadowTime());
-    }
-    shadow->SetDisplayShadows(false);
-    selectWithoutTransition(*m_model, page, false);
+    inOneStep([&] {
+        const auto page = m_model->Pages()->AddPage(view.Name);
+        const auto camera = page->Camera();
+        const auto shadow = page->ShadowInfo();
+        SetCameraPose(*camera, view.CameraPose);
+        applyProjection(*camera, view.VisualParams.camera);
+        if (const auto* placeAndTime =
+                std::get_if<ViewManagement::PlaceAndTimeSunPosition>(&view.VisualParams.sunPosition)) {
+            shadow->SetShadowTime(placeAndTime->LocalTime);
+        } else {
+            shadow->SetShadowTime(defaultShadowTime());
+        }
+        shadow->SetDisplayShadows(false);
+        selectWithoutTransition(*m_model, page, false);
 
-    const auto scene = std::make_shared<Export::SketchupScene>(m_cameraSync, XSystem::Guid(view.Id), page, m_document);
-    m_scenes.push_back(scene);
-    if (m_rendered) {
-        sendSun(scene->GetSunPositionAsync());
-    }
-    UpdatePresetIfNeededAndSaveEmbeddedData(view);
+        const auto scene =
+            std::make_shared<Export::SketchupScene>(m_cameraSync, XSystem::Guid(view.Id), page, m_document);
+        m_scenes.push_back(scene);
+        // A view made a favourite as it is created keeps its star in its record.
+        if (view.Favorite) {
+            m_favorites.insert(scene);
+        }
+        if (m_rendered) {
+            sendSun(scene->GetSunPositionAsync());
+        }
+        UpdatePresetIfNeededAndSaveEmbeddedData(view);
+    });
 }
 
 void SceneObserver::modifyView(const ViewManagement::View& view)
@@ -125,9 +146,11 @@ void SceneObserver::modifyView(const ViewManagement::View& view)
                     [&](const ScenePtr& other) { return other != scene && other->Name() == view.Name; })) {
         throw std::runtime_error("The given new name is already used by another view. " + view.Name);
     }
-    scene->SetName(view.Name);
-    scene->Page()->SetName(view.Name);
-    UpdatePresetIfNeededAndSaveEmbeddedData(view);
+    inOneStep([&] {
+        scene->SetName(view.Name);
+        scene->Page()->SetName(view.Name);
+        UpdatePresetIfNeededAndSaveEmbeddedData(view);
+    });
 }
 
 void SceneObserver::selectView(const std::string& id)
@@ -296,7 +319,7 @@ void SceneObserver::UpdatePresetIfNeededAndSaveEmbeddedData(const ViewManagement
         if (link != m_presetLinks.end()) {
             record.VisualSettings = VistrelViews::PresetSettingsSource(link->second.second, link->second.first);
         }
-        m_embeddedData.Views->StoreDataAsync(
+        m_embeddedData.Views->StoreDataInOpenOperation(
             {{m_document, scene->Identifier().ToString()}, SceneStoredForms::ViewText(scene->Name(), record)});
     }
 }

@@ -66,6 +66,21 @@ void SketchupEmbeddedDataObjects::StoreDataAsync(const DataObject& object)
     TryStoreData_Implementation(m_host.ActiveModel(), object.identifier.id, object.data);
 }
 
+void SketchupEmbeddedDataObjects::StoreDataInOpenOperation(const DataObject& object)
+{
+    const auto model = m_host.ActiveModel();
+    if (model && !holds(*model, object.identifier.id, object.data)) {
+        model->AttributeDictionary(m_dictionaryName, true)->SetKey(object.identifier.id, object.data);
+    }
+}
+
+bool SketchupEmbeddedDataObjects::holds(SketchupApi::IModel& model, const std::string& id,
+                                        const std::string& data) const
+{
+    const auto dictionary = model.AttributeDictionary(m_dictionaryName, false);
+    return dictionary && dictionary->Key(id) == data;
+}
+
 void SketchupEmbeddedDataObjects::DeleteDataAsync(const DataObjectIdentifier& identifier)
 {
     TryDeleteData_Implementation(m_host.ActiveModel(), identifier.id);
@@ -76,6 +91,10 @@ bool SketchupEmbeddedDataObjects::TryStoreData_Implementation(std::shared_ptr<Sk
 {
     if (!model) {
         return false;
+    }
+    // The value it holds already: no operation, which would change the document for nothing.
+    if (holds(*model, id, data)) {
+        return true;
     }
     model->StartOperation(Localization::SketchUp::EmbeddeData_SaveUndoStep_Name(), false);
     try {

@@ -2,8 +2,9 @@
 
 // A key-value store on one attribute dictionary of the host's active model. Every write and
 // every deletion is one named host operation, so the user can undo it; a failing one is aborted
-// and logged, never left open. The "Async" operations complete before they return. Main thread
-// only.
+// and logged, never left open; a write of the value held already is none. A write into the
+// caller's open operation joins its step instead.
+// The "Async" operations complete before they return. Main thread only.
 
 #include "scenes/ICadEmbeddedDataObjects.h"
 
@@ -22,6 +23,7 @@ public:
     // An empty object for a missing key; throws std::runtime_error without the dictionary.
     Cad::EmbeddedData::DataObject GetStoredData(const Cad::EmbeddedData::DataObjectIdentifier& identifier) override;
     void StoreDataAsync(const Cad::EmbeddedData::DataObject& object) override;
+    void StoreDataInOpenOperation(const Cad::EmbeddedData::DataObject& object) override;
     void DeleteDataAsync(const Cad::EmbeddedData::DataObjectIdentifier& identifier) override;
     bool HasStoredData(const Cad::EmbeddedData::DataObjectIdentifier& identifier) override;
 
@@ -29,6 +31,8 @@ private:
     bool TryStoreData_Implementation(std::shared_ptr<SketchupApi::IModel> model, const std::string& id,
                                      const std::string& data);
     bool TryDeleteData_Implementation(std::shared_ptr<SketchupApi::IModel> model, const std::string& id);
+    // Whether the model's dictionary holds this value under the id already.
+    bool holds(SketchupApi::IModel& model, const std::string& id, const std::string& data) const;
 
     const SketchupApi::ISketchup& m_host;
     ILogger& m_logger;

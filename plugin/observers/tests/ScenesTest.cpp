@@ -240,22 +240,30 @@ TEST_F(Scenes, AViewAddedInThePanelBecomesASelectedPageWithItsCameraAndItsRecord
     EXPECT_EQ(3, EvalLong("$house.pages.count")) << "a used name changes nothing";
 }
 
-TEST_F(Scenes, TheViewsOfASavedDocumentComeBackWithTheirIdsWhenItIsOpenedAgain)
+// The star given as the view is made in the panel, or afterwards, is in its record and comes back.
+class ScenesSaved : public Scenes, public testing::WithParamInterface<bool> {};
+
+TEST_P(ScenesSaved, TheViewsOfASavedDocumentComeBackWithTheirIdsAndStarsWhenItIsOpenedAgain)
 {
+    const bool starredWhenMade = GetParam();
     render();
     auto plan = viewNamed("Plan", "V-PLAN");
     plan.CameraPose.Position = {0, 10 * 0.0254, 0};
+    plan.Favorite = starredWhenMade;
     scenes().addView(plan);
     plan.Favorite = true;
-    scenes().modifyView(plan);
+    if (!starredWhenMade) {
+        scenes().modifyView(plan);
+    }
     const std::vector<std::string> ids{viewId("Front"), viewId("Back"), "V-PLAN"};
-    const auto saved = (vistrel::testing::runRoot() / "ScenesSave" / "plan.glb").string();
+    const auto saved =
+        (vistrel::testing::runRoot() / "ScenesSave" / (starredWhenMade ? "made.glb" : "later.glb")).string();
     std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
     Eval("$house.save('" + saved + "')");
 
     panel.reset();
     Eval("Sketchup.open_file('" + saved + "')");
-    ASSERT_EQ((std::vector<std::string>{"addDocument plan"}), panel.starting("addDocument"));
+    ASSERT_EQ(1u, panel.starting("addDocument").size());
     std::vector<std::string> opened;
     for (const auto& view : panel.views) {
         opened.push_back(view.Id);
@@ -263,7 +271,38 @@ TEST_F(Scenes, TheViewsOfASavedDocumentComeBackWithTheirIdsWhenItIsOpenedAgain)
     EXPECT_EQ(ids, opened) << "every view again, under the id it had";
     ASSERT_EQ(3u, panel.views.size());
     EXPECT_TRUE(panel.views[2].Favorite);
+    EXPECT_FALSE(panel.views[0].Favorite);
     EXPECT_NEAR(10.0, std::stod(EvalString("$house.pages['Plan'].camera.eye.z.to_s")), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Star, ScenesSaved, testing::Values(true, false), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "GivenAsTheViewIsMade" : "GivenAfterwards";
+});
+
+// A view made or renamed in the panel is one step of the host's undo history: one undo takes the
+// page and its record back together, and the panel is told the view has gone.
+TEST_F(Scenes, OneUndoTakesBackAViewMadeInThePanelWithItsRecordAndTellsThePanel)
+{
+    render();
+    Eval("$house.undo_history.clear");
+    const std::string before = storedKeys("Vistrel.EmbeddedVistrelViews");
+    scenes().addView(viewNamed("Plan", "V-PLAN"));
+    ASSERT_EQ(3, EvalLong("$house.pages.count"));
+    ASSERT_NE(std::string::npos, storedKeys("Vistrel.EmbeddedVistrelViews").find("V-PLAN"));
+
+    auto rename = viewNamed("Entrance", viewId("Front"));
+    scenes().modifyView(rename);
+    ASSERT_EQ("Entrance", EvalString("$front.name"));
+    Eval("$house.undo");
+    EXPECT_EQ("Front", EvalString("$front.name")) << "the rename is one step";
+    EXPECT_EQ(3, EvalLong("$house.pages.count"));
+
+    panel.reset();
+    Eval("$house.undo");
+    EXPECT_EQ(2, EvalLong("$house.pages.count")) << "the page goes";
+    EXPECT_EQ(before, storedKeys("Vistrel.EmbeddedVistrelViews")) << "and its record with it";
+    EXPECT_EQ((std::vector<std::string>{"deleteView V-PLAN"}), panel.starting("deleteView"));
+    EXPECT_FALSE(EvalBool("$house.undo_history.can_undo?")) << "nothing else was made";
 }
 
 TEST_F(Scenes, RenamingAViewAndChoosingOneActInTheHost)
@@ -334,6 +373,9 @@ TEST_F(Scenes, TheStoresKeepOneValuePerIdInTheActiveModel)
     EXPECT_EQ("second", data.Views->GetStoredData({document, "A"}).data);
     ASSERT_EQ(1u, data.Views->GetAllStoredData(document).size());
     EXPECT_EQ("", data.Views->GetStoredData({document, "B"}).identifier.id);
+    Eval("$house.undo_history.clear");
+    data.Views->StoreDataAsync({{document, "A"}, "second"});
+    EXPECT_FALSE(EvalBool("$house.modified?")) << "the value it holds already is no change of the document";
     data.Views->DeleteDataAsync({document, "A"});
     EXPECT_FALSE(data.Views->HasStoredData({document, "A"}));
 }
