@@ -12,6 +12,7 @@
 #include "api/Api.h"
 #include "assets/AssetProvider.h"
 #include "base/Exception.h"
+#include "collections/Collections.h"
 #include "gui/Dialogs.h"
 #include "logging/Log.h"
 #include "services/ServiceDefaults.h"
@@ -135,10 +136,7 @@ void showLoadErrors()
     if (errors.empty()) {
         return;
     }
-    String text;
-    for (Exception const& error : errors) {
-        text += (text.empty() ? "" : "\n") + error.message();
-    }
+    String const text = Join(Map(errors, [](Exception const& error) { return error.message(); }), "\n");
     errors.clear();
     DispatchTask([text] { Gui::ShowWarningWithoutWaiting(text); });
 }

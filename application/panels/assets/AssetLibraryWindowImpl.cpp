@@ -24,6 +24,7 @@
 #include "gui/Widget.h"
 #include "assets/AssetListView.h"
 #include "assets/AssetService.h"
+#include "collections/Collections.h"
 #include "logging/Log.h"
 #include "tasks/Dispatch.h"
 #include "tasks/MainThread.h"
@@ -272,30 +273,23 @@ void AssetLibraryWindowImpl::rebuild()
     Assets::AssetSet const all = m_provider->getAssets();
     std::string const needle = m_searchText.toLower();
     bool const offline = m_provider->offline();
-    Assets::AssetSet found;
-    for (Ptr<Assets::AssetData> const& asset : all) {
+    Assets::AssetSet const found = Filter(all, [&](Ptr<Assets::AssetData> const& asset) {
         if (!asset) {
-            continue;
+            return false;
         }
         if (!needle.empty() && std::string(asset->name.toLower()).find(needle) == std::string::npos) {
-            continue;
+            return false;
         }
         bool hasTags = true;
         for (Ptr<Assets::TagData> const& tag : m_checkedTags) {
             hasTags = hasTags && asset->tags.count(tag) > 0;
         }
-        if (!hasTags || (offline && !asset->availableOffline())) {
-            continue;
-        }
-        found.insert(asset);
-    }
-    Assets::AssetSet shown;
-    for (Ptr<Assets::AssetData> const& asset : found) {
-        if ((!m_selectedCategory || m_selectedCategory == asset->category)
-            && (!m_favoritesSelected || asset->isFavorite())) {
-            shown.insert(asset);
-        }
-    }
+        return hasTags && (!offline || asset->availableOffline());
+    });
+    Assets::AssetSet const shown = Filter(found, [&](Ptr<Assets::AssetData> const& asset) {
+        return (!m_selectedCategory || m_selectedCategory == asset->category)
+               && (!m_favoritesSelected || asset->isFavorite());
+    });
     auto const categoryCounts = Assets::CategoryCounts(found);
     auto const tagCounts = Assets::TagCounts(shown);
     std::size_t total = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "assets/AssetProvider.h"
+#include "collections/Collections.h"
 
 namespace Vistrel::Assets {
 
@@ -20,13 +21,8 @@ public:
     public:
         void assign(std::set<Ptr<X>> const& values)
         {
-            std::map<String, Ptr<X>> next;
-            for (Ptr<X> const& value : values) {
-                if (value) {
-                    next[value->guid] = value;
-                }
-            }
-            m_map = std::move(next);
+            m_map = Vistrel::Index(Vistrel::Filter(values, [](Ptr<X> const& value) { return bool(value); }),
+                                   [](Ptr<X> const& value) { return String(value->guid); });
         }
         Ptr<X> operator[](String const& guid) const
         {

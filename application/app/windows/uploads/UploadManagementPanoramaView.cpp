@@ -28,6 +28,7 @@
 #include "tasks/MainThread.h"
 #include "Utilities/Path.h"
 #include "api/Api.h"
+#include "collections/Collections.h"
 #include "core/EventFilter.h"
 #include "logging/Log.h"
 #include "text/Format.h"
@@ -220,10 +221,7 @@ void UploadManagementPanoramaView::refresh()
             if (self == nullptr) {
                 return;
             }
-            self->m_items.clear();
-            for (PanoramaData const& item : items) {
-                self->m_items.push_back(std::make_shared<PanoramaData>(item));
-            }
+            self->m_items = Vistrel::Map(items, &Vistrel::SharedCopy<PanoramaData>);
             self->update();
         })
         .except([self](std::exception const& error) {
@@ -430,7 +428,7 @@ void UploadManagementPanoramaView::onSelectionChanged()
     m_ui->flyToButton->hide();
     m_ui->cloudDeleteButton->show();
     m_ui->cloudDeleteButton->setEnabled(
-        std::any_of(selected.begin(), selected.end(), [&](PanoramaPtr const& p) { return provider->isOnline(*p); }));
+        Vistrel::Any(selected, [&](PanoramaPtr const& p) { return provider->isOnline(*p); }));
     m_ui->deleteButton->show();
     m_ui->moreButton->hide();
 }
@@ -506,12 +504,8 @@ void UploadManagementPanoramaView::onShowPopup(QPoint const& position)
         return;
     }
     std::shared_ptr<Vistrel::Panorama::PanoramaProvider> const provider = s_panoramaPage.lock(false);
-    std::list<PanoramaPtr> online;
-    for (PanoramaPtr const& panorama : selected) {
-        if (provider->isOnline(*panorama)) {
-            online.push_back(panorama);
-        }
-    }
+    std::list<PanoramaPtr> const online =
+        Vistrel::Filter(selected, [&](PanoramaPtr const& panorama) { return provider->isOnline(*panorama); });
     auto* menu = new QMenu(parent());
     menu->addAction(QIcon(":/Resources/icons/uploads/File_Save.png"), PageTr("Save panorama as file..."),
                     [this] { onSave(); });
