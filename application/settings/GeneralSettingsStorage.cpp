@@ -11,6 +11,7 @@
 #include "services/Dependency.h"
 
 #include "GeneralSettingsFileKeys.h"
+#include "RegularFileRead.h"
 #include "SettingJson.h"
 #include "Settings.h"
 #include "SettingsFiles.h"
@@ -77,20 +78,31 @@ std::filesystem::path GeneralSettingsStorage::filePath()
     return Path::UserAppData() / FileName;
 }
 
+namespace {
+
+// Far beyond every key with its value.
+constexpr std::uint64_t MaximumFileBytes = 4u << 20;
+
+} // namespace
+
 bool GeneralSettingsStorage::readFromDisk()
 {
     std::filesystem::path file;
     try {
         file = filePath();
         std::filesystem::create_directories(file.parent_path());
-        std::ifstream stream(file, std::ios::binary);
-        if (!stream.is_open()) {
+        std::error_code missing;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
             return true;
         }
-        std::stringstream text;
-        text << stream.rdbuf();
-        stream.close();
-        nlohmann::json const json = nlohmann::json::parse(text.str());
+        // Only a regular file within the bound is read: a FIFO there would wait for a writer.
+        std::string text;
+        std::string reason;
+        if (!vistrel::filewriting::readRegularFile(file, MaximumFileBytes, text, reason)) {
+            Log::Error("General settings file {} cannot be read: {}; the settings keep their values", file, reason);
+            return false;
+        }
+        nlohmann::json const json = nlohmann::json::parse(text);
         std::vector<std::string> const unusable = from_json(json, *liveSettings);
         if (json.is_object() && unusable.empty()) {
             return true;

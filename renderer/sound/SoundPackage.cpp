@@ -1,13 +1,17 @@
 #include "sound/SoundPackage.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/text/StringUtils.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 namespace vistrel::renderer::sound {
 
@@ -137,6 +141,23 @@ void SoundPackage::copyAuralParams(const SoundSourceParams& from)
 
 bool SoundPackage::loadFromFile(const std::string& path)
 {
+    // The count a header declares is what the buffer allocates: a wave header of a few bytes may
+    // declare gigabytes.
+    {
+        sf::InputSoundFile probe;
+        if (!probe.openFromFile(path)) {
+            return false;
+        }
+        const std::uint64_t declared = probe.getSampleCount();
+        char head[4] = {};
+        const bool wave = std::ifstream(path, std::ios::binary).read(head, 4) && std::memcmp(head, "RIFF", 4) == 0;
+        if (declared > MaxSamples || (wave && declared > util::filesystem::GetFileSize(path))) {
+            PLOG_WARNING << "Sound file " << path << " declares " << declared << " samples, more than "
+                         << (declared > MaxSamples ? "the " + std::to_string(MaxSamples) + " a sound may have"
+                                                   : std::string("the file holds"));
+            return false;
+        }
+    }
     auto buffer = std::make_shared<sf::SoundBuffer>();
     if (!buffer->loadFromFile(path)) {
         return false;

@@ -53,8 +53,11 @@ public:
     void setData(const SoundPackage& other);
     // Takes the distances and the volume through the limiting setters.
     void copyAuralParams(const SoundSourceParams& params);
+    // The samples a file may declare: more (or, for a RIFF wave file, more than its bytes could
+    // hold) is refused before anything is allocated for them.
+    static constexpr std::uint64_t MaxSamples = std::uint64_t(1) << 28;
     // Loads the whole file (UTF-8 path) into a fresh buffer and attaches it. False when SFML
-    // cannot read it or it holds no samples (logged).
+    // cannot read it, it declares more samples than the bound or it holds no samples (logged).
     bool loadFromFile(const std::string& path);
     void setSoundBuffer(std::shared_ptr<sf::SoundBuffer> buffer);
     const std::shared_ptr<sf::SoundBuffer>& getSoundBuffer() const noexcept { return soundBuffer; }

@@ -1,6 +1,8 @@
 // The general settings file: reading into the live settings, writing back, and damaged files.
 #include <gtest/gtest.h>
 
+#include "UnreadableFiles.h"
+
 #include <cmath>
 #include <limits>
 
@@ -127,6 +129,24 @@ TEST_F(GeneralSettingsFile, UnreadableFilesAreKeptAsideAndChangeNothing)
         EXPECT_TRUE(*live == Settings::Settings());
         EXPECT_TRUE(live->ShowFirstTips.get());
         EXPECT_EQ(Vistrel::testing::ReadText(kept()), text);
+    }
+}
+
+// Only a regular file within the bound is read: in the settings file's place a FIFO, a folder or
+// a huge file is refused at once and changes nothing.
+TEST_F(GeneralSettingsFile, WhatIsNoRegularFileWithinTheBoundIsRefusedUnread)
+{
+    auto const others = file.parent_path() / "unreadable";
+    for (auto const& unreadable : vistrel::testing::makeUnreadableFiles(others, "settings", 4u << 20)) {
+        if (unreadable.kind == "endless device") {
+            continue;
+        }
+        SCOPED_TRACE(unreadable.kind);
+        std::filesystem::remove_all(file);
+        std::filesystem::rename(unreadable.path, file);
+        EXPECT_FALSE(read());
+        EXPECT_TRUE(*live == Settings::Settings());
+        std::filesystem::remove_all(file);
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <limits>
@@ -109,6 +111,42 @@ TEST_F(AuralizationTest, AMissingFileLeavesASilentInvalidSource)
     const std::string path = (sounds / "missing.mp3").string();
     EXPECT_TRUE(log.contains("SoundSource: Invalid or inaccessible path or file " + path));
     EXPECT_TRUE(log.contains("SoundSource: Error accessing sound file " + path));
+}
+
+// A wave file's header declares the samples the buffer takes: one declaring more than the file
+// holds, or more than a sound may have, is refused with a warning before they are allocated.
+TEST_F(AuralizationTest, AFileDeclaringMoreSamplesThanItHoldsIsRefused)
+{
+    foundation_test::LogCapture log;
+    testing::writeSineWav(sounds / "short.wav", 1, 44100, 100);
+    const struct {
+        const char* name;
+        std::uint32_t dataBytes;
+        const char* message;
+    } cases[] = {
+        {"more-than-held.wav", 2u * 1000000u, "declares 1000000 samples, more than the file holds"},
+        {"more-than-a-sound.wav", 0xFFFFFFF0u, "samples, more than the 268435456 a sound may have"},
+    };
+    std::uint32_t id = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> bytes = testing::readBytes(sounds / "short.wav");
+        for (int i = 0; i < 4; ++i) {
+            bytes[40 + i] = static_cast<char>((c.dataBytes >> (8 * i)) & 0xFF);
+        }
+        testing::writeBytes(sounds / c.name, bytes);
+        auralization->addSoundSource(
+            SoundSourceParams(api(++id), std::wstring(c.name, c.name + std::strlen(c.name)), glm::vec3(1.0f)));
+        apply();
+        const auto package = applied(api(id));
+        ASSERT_NE(package, nullptr);
+        EXPECT_FALSE(package->isValid());
+        EXPECT_TRUE(log.contains(c.message));
+    }
+    auralization->addSoundSource(SoundSourceParams(api(++id), L"short.wav", glm::vec3(1.0f)));
+    apply();
+    ASSERT_NE(applied(api(id)), nullptr);
+    EXPECT_TRUE(applied(api(id))->isValid()) << "a file that holds what it declares loads";
 }
 
 TEST_F(AuralizationTest, UpdatesShareAnUnchangedFileAndNeedAKnownSource)
