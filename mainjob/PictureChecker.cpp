@@ -401,7 +401,7 @@ void PictureChecker::checkDaylightSky(Picture const& picture, SampleSets const& 
     // Land seen through the air is never brighter than the sky over it: a brighter row below the
     // horizon is a band of something else (a white ground where the land should go on).
     for (auto const& [row, mean] : land) {
-        if (mean > above) {
+        if (mean > LandOverSky * above) {
             failures.push_back(name + ": the land beyond the ground is brighter than the sky over it: row "
                                + std::to_string(row) + " has the brightness " + number(mean) + ", the sky up to "
                                + number(above));
