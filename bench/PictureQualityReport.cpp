@@ -687,6 +687,8 @@ struct SceneRun {
     fs::path gltf;
     // Our own path tracer has no lamps: where it is the reference, the room stays dark in both.
     bool lamp = false;
+    // The house's ground, which the skies' land below the horizon takes.
+    glm::vec3 groundAlbedo = GeneratedHouse::linearAlbedo(HousePart::Ground);
     glm::vec3 sun{0.0f};
     double elevation = 0.0;
     bool ownReference = false;
@@ -726,7 +728,7 @@ void scaleTheReferenceSky(SceneRun& run)
                     blenderSkyOverSun, bird, run.light.skyStrength);
         if (run.options.referenceSky == ReferenceSky::OurAir) {
             run.light.skyTable = fs::absolute(run.out / "our-sky.exr");
-            if (!ourSkyTable(run.elevation, GeneratedHouse::linearAlbedo(HousePart::Ground), bird * sine, 180, 720)
+            if (!ourSkyTable(run.elevation, run.groundAlbedo, bird * sine, 180, 720)
                      .writeExr(run.light.skyTable)) {
                 std::fprintf(stderr, "cannot write %s; the reference is our own path tracer's\n",
                              run.light.skyTable.c_str());
@@ -770,7 +772,7 @@ FloatImage referencePicture(SceneRun& run, const GeneratedHouse& house, const Pi
     }
     std::printf("path tracing the reference (%d samples a pixel) ...\n", run.options.samples);
     std::fflush(stdout);
-    return pathTraceReference(house, view, SkyModel(run.sun, GeneratedHouse::linearAlbedo(HousePart::Ground)),
+    return pathTraceReference(house, view, SkyModel(run.sun, run.groundAlbedo),
                               PathTracing{run.options.samples, 4});
 }
 
@@ -787,7 +789,7 @@ void reportSkyAlongRays(SceneRun& run, const PinholeView& view, const RegionMap&
     }
     const double diffuseOverSun =
         birdSkyOverSun(run.elevation, BirdGroundAlbedo) * std::sin(run.elevation * std::numbers::pi / 180.0);
-    const SkyAlongRays s = skyAlongRays(view, regions, run.sun, GeneratedHouse::linearAlbedo(HousePart::Ground),
+    const SkyAlongRays s = skyAlongRays(view, regions, run.sun, run.groundAlbedo,
                                         diffuseOverSun, reference, blenderSun, ourLinear, ourResult.exposureScale);
     std::printf("    sky along its rays, per the sun at the ground: Cycles %.4f, our sky model %.4f (single "
                 "scattering %.4f), our picture %.4f; the CIE clear sky at Bird's light on level ground %.4f "
@@ -824,7 +826,7 @@ void reportFogLight(const SceneRun& run, const PinholeView& view, const RegionMa
         return;
     }
     const HeightFog fog = HeightFog::defaults();
-    const glm::dvec3 albedo(GeneratedHouse::linearAlbedo(HousePart::Ground));
+    const glm::dvec3 albedo(run.groundAlbedo);
     const double bands[] = {100.0, 200.0, 500.0, 1000.0, 1950.0};
     std::printf("    the fog's light per unit of the sun at the ground, on the far sunlit lawn (fog-free: %s):\n",
                 free.filename().c_str());
@@ -1041,6 +1043,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
         std::fprintf(stderr, "%s\n", run.error.c_str());
         return false;
     }
+    run.groundAlbedo = house->groundAlbedo();
     std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
     const fs::path ourPicture = fs::absolute(out / "ours.png");
     run.lamp = scene.room && !options.ownReference;

@@ -163,6 +163,20 @@ std::optional<HouseHit> GeneratedHouse::nearestHit(const glm::vec3& origin, cons
     return best;
 }
 
+glm::vec3 GeneratedHouse::groundAlbedo() const
+{
+    glm::dvec3 sum(0.0);
+    double area = 0.0;
+    for (const HouseTriangle& t : m_triangles) {
+        if (t.part == HousePart::Ground) {
+            const double a = 0.5 * glm::length(glm::cross(t.b - t.a, t.c - t.a));
+            sum += glm::dvec3(t.albedo) * a;
+            area += a;
+        }
+    }
+    return area > 0.0 ? glm::vec3(sum / area) : linearAlbedo(HousePart::Ground);
+}
+
 glm::vec3 GeneratedHouse::linearAlbedo(HousePart part)
 {
     const PartMaterial& m = Materials[int(part)];

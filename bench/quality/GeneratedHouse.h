@@ -55,6 +55,9 @@ public:
     std::optional<HouseHit> nearestHit(const glm::vec3& origin, const glm::vec3& direction,
                                        bool throughGlass = false) const;
 
+    // The linear albedo of its ground, over the ground's area: the land the skies show beyond it
+    // goes on in it, as our renderer's sky takes the model's ground.
+    glm::vec3 groundAlbedo() const;
     // A part's material as the glTF file gives it: linear base colour (no metal) and roughness.
     static glm::vec3 linearAlbedo(HousePart part);
     static float roughness(HousePart part);
