@@ -422,6 +422,12 @@ void printComparison(const char* name, const Comparison& c)
         std::printf("    %-14s brightness %.2f of the reference's, SSIM %.3f (%zu pixels)\n", regionName(r),
                     c.brightnessRatio[region], c.regionSsim[region], c.pixels[region]);
     }
+    // Land seen through the air lies between the reference's land and its sky over it.
+    const double land = c.referenceLuminance[int(Region::Land)], sky = c.referenceLuminance[int(Region::Sky)];
+    if (c.pixels[int(Region::Land)] > 0 && land > 0.0) {
+        std::printf("    the land: %.2f of the reference's, which its sky stands %.2f times above\n",
+                    c.brightnessRatio[int(Region::Land)], sky / land);
+    }
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -728,8 +734,7 @@ void scaleTheReferenceSky(SceneRun& run)
                     blenderSkyOverSun, bird, run.light.skyStrength);
         if (run.options.referenceSky == ReferenceSky::OurAir) {
             run.light.skyTable = fs::absolute(run.out / "our-sky.exr");
-            if (!ourSkyTable(run.elevation, run.groundAlbedo, bird * sine, 180, 720)
-                     .writeExr(run.light.skyTable)) {
+            if (!ourSkyTable(run.elevation, run.groundAlbedo, bird * sine, 180, 720).writeExr(run.light.skyTable)) {
                 std::fprintf(stderr, "cannot write %s; the reference is our own path tracer's\n",
                              run.light.skyTable.c_str());
                 run.ownReference = true;
@@ -772,8 +777,7 @@ FloatImage referencePicture(SceneRun& run, const GeneratedHouse& house, const Pi
     }
     std::printf("path tracing the reference (%d samples a pixel) ...\n", run.options.samples);
     std::fflush(stdout);
-    return pathTraceReference(house, view, SkyModel(run.sun, run.groundAlbedo),
-                              PathTracing{run.options.samples, 4});
+    return pathTraceReference(house, view, SkyModel(run.sun, run.groundAlbedo), PathTracing{run.options.samples, 4});
 }
 
 // What the sky region's ratio is made of: the two sky models along the same rays, and our
@@ -789,8 +793,8 @@ void reportSkyAlongRays(SceneRun& run, const PinholeView& view, const RegionMap&
     }
     const double diffuseOverSun =
         birdSkyOverSun(run.elevation, BirdGroundAlbedo) * std::sin(run.elevation * std::numbers::pi / 180.0);
-    const SkyAlongRays s = skyAlongRays(view, regions, run.sun, run.groundAlbedo,
-                                        diffuseOverSun, reference, blenderSun, ourLinear, ourResult.exposureScale);
+    const SkyAlongRays s = skyAlongRays(view, regions, run.sun, run.groundAlbedo, diffuseOverSun, reference, blenderSun,
+                                        ourLinear, ourResult.exposureScale);
     std::printf("    sky along its rays, per the sun at the ground: Cycles %.4f, our sky model %.4f (single "
                 "scattering %.4f), our picture %.4f; the CIE clear sky at Bird's light on level ground %.4f "
                 "(type 12), %.4f (type 13)\n",

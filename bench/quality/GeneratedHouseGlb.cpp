@@ -24,7 +24,7 @@ using nlohmann::json;
 HousePart partOf(const std::string& name)
 {
     static const std::map<std::string, HousePart> parts = {
-        {"grass", HousePart::Ground}, {"brick", HousePart::Wall},       {"plaster", HousePart::Wall},
+        {"grass", HousePart::Ground},    {"brick", HousePart::Wall},  {"plaster", HousePart::Wall},
         {"roof_tiles", HousePart::Roof}, {"glass", HousePart::Glass}, {"floor_wood", HousePart::Floor}};
     const auto found = parts.find(name);
     return found == parts.end() ? HousePart::Door : found->second;
@@ -176,10 +176,11 @@ std::optional<GeneratedHouse> GeneratedHouse::fromGlb(const std::filesystem::pat
             const float metal = pbr.value("metallicFactor", 1.0f);
             // A blended material's coverage: the factor's alpha times its image's.
             const float opacity = (factor.size() == 4 ? factor[3] : 1.0f) * mean.a;
-            materials.push_back({part,
-                                 glm::vec3(factor.size() >= 3 ? glm::vec3(factor[0], factor[1], factor[2]) : glm::vec3(1))
-                                     * glm::vec3(mean) * (1.0f - metal),
-                                 pbr.value("roughnessFactor", 1.0f), part == HousePart::Glass ? opacity : 1.0f});
+            materials.push_back(
+                {part,
+                 glm::vec3(factor.size() >= 3 ? glm::vec3(factor[0], factor[1], factor[2]) : glm::vec3(1))
+                     * glm::vec3(mean) * (1.0f - metal),
+                 pbr.value("roughnessFactor", 1.0f), part == HousePart::Glass ? opacity : 1.0f});
         }
         for (const json& mesh : glb.document.value("meshes", json::array())) {
             for (const json& primitive : mesh.at("primitives")) {
@@ -204,8 +205,7 @@ std::optional<GeneratedHouse> GeneratedHouse::fromGlb(const std::filesystem::pat
                         throw std::runtime_error("an index lies past its positions");
                     }
                     house.m_triangles.push_back({vertex(indices[i]), vertex(indices[i + 1]), vertex(indices[i + 2]),
-                                                 material.part, material.albedo, material.roughness,
-                                                 material.opacity});
+                                                 material.part, material.albedo, material.roughness, material.opacity});
                 }
             }
         }

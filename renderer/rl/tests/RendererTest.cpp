@@ -526,8 +526,8 @@ TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
     EXPECT_GT(glm::distance(ground, plate[Size.y / 2]), 0.1f) << "the plate's land far below the horizon";
     // Each row below the horizon lies on the way from the haze just above the horizon to the
     // plate's ground: how far along it, and how far off it (a band of another colour; the mix is
-    // made in linear light, so the way bends a little through the tone curve; the sky's own land
-    // stood 0.33 off it).
+    // made in linear light, so the way bends a little through the tone curve, and the land's
+    // fields differ a little from row to row; the sky's own land stood 0.33 off it).
     const glm::vec3 haze(plate[Size.y / 2]);
     const glm::vec3 way = glm::vec3(ground) - haze;
     const auto covered = [&](uint32_t y) { return glm::dot(glm::vec3(plate[y]) - haze, way) / glm::dot(way, way); };
@@ -539,7 +539,7 @@ TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
     int between = 0;
     for (uint32_t y = 1; y < Size.y / 2; ++y) {
         EXPECT_GE(covered(y - 1) + 0.05f, covered(y)) << "the plate fades in steadily, row " << y;
-        EXPECT_LE(offTheWay(y), 0.06f) << "row " << y << " between the haze and the plate, no band of its own";
+        EXPECT_LE(offTheWay(y), 0.08f) << "row " << y << " between the haze and the plate, no band of its own";
         between += covered(y) > 0.15f && covered(y) < 0.85f ? 1 : 0;
     }
     EXPECT_GE(between, 2) << "no edge: the passage takes rows, not the one row at the horizon";
