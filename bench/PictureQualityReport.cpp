@@ -602,12 +602,17 @@ void printTable(const char* reference, const std::vector<Row>& rows)
     std::printf("\n");
 }
 
-// Per scene, which goals our picture at the default level holds against the reference, beside
-// EEVEE's in the same run: SSIM at least EEVEE's, every region's brightness within a factor 1.25,
-// the sunlit-to-shaded wall ratio within 20 %, the windows' SSIM at least EEVEE's.
+// Per scene, which goals our picture holds against the reference, beside EEVEE's in the same run.
+// The goals at the default level: SSIM at least EEVEE's and a hundredth more; every region within
+// 0.85 to 1.2 of the reference's (at Low, `sys_spec 0`, within 1.25 either way); the land below the
+// horizon between the reference's land and its sky; the sunlit-to-shaded wall ratio within 15 %;
+// the windows' SSIM at least EEVEE's.
 void printGoals(const std::vector<Row>& rows)
 {
-    std::printf("\ngoals (ours at the default level; EEVEE at the same run's samples):\n");
+    const char* given = std::getenv("VISTREL_QUALITY_COMMANDS");
+    const bool low = given && std::string(given).find("sys_spec 0") != std::string::npos;
+    const double least = low ? 0.8 : 0.85, most = low ? 1.25 : 1.2;
+    std::printf("\ngoals (ours at %s; EEVEE at the same run's samples):\n", low ? "Low" : "the default level");
     for (const Row& ours : rows) {
         if (ours.picture != Picture::Ours) {
             continue;
@@ -623,23 +628,30 @@ void printGoals(const std::vector<Row>& rows)
         std::printf("- %s:", ours.scene.c_str());
         if (eevee) {
             std::printf(" SSIM %.3f, EEVEE %.3f: %s;", c.ssim, eevee->result.ssim,
-                        verdict(c.ssim >= eevee->result.ssim));
+                        verdict(c.ssim >= eevee->result.ssim + 0.01));
         }
         std::string outside;
         for (const Region region : BrightnessRegions) {
             const double ratio = c.brightnessRatio[int(region)];
-            if (c.pixels[int(region)] > 0 && ratio > 0.0 && std::max(ratio, 1.0 / ratio) > 1.25) {
+            if (c.pixels[int(region)] > 0 && ratio > 0.0 && (ratio < least || ratio > most)) {
                 char text[80];
                 std::snprintf(text, sizeof text, "%s%s %.2f", outside.empty() ? "" : ", ", regionName(region), ratio);
                 outside += text;
             }
         }
-        std::printf(" regions within 1.25: %s%s%s;", verdict(outside.empty()), outside.empty() ? "" : ", ",
-                    outside.c_str());
+        std::printf(" regions within %.2f to %.2f: %s%s%s;", least, most, verdict(outside.empty()),
+                    outside.empty() ? "" : ", ", outside.c_str());
+        const double land = c.referenceLuminance[int(Region::Land)];
+        if (c.pixels[int(Region::Land)] > 0 && land > 0.0) {
+            const double ratio = c.brightnessRatio[int(Region::Land)];
+            const double skyOverLand = c.referenceLuminance[int(Region::Sky)] / land;
+            std::printf(" land %.2f, between 1 and %.2f: %s;", ratio, skyOverLand,
+                        verdict(ratio >= 1.0 && ratio <= skyOverLand));
+        }
         const double contrast = wallContrast(c);
         if (contrast > 0.0) {
             std::printf(" wall ratio %+.0f %%: %s;", (contrast - 1.0) * 100.0,
-                        verdict(std::abs(contrast - 1.0) <= 0.2));
+                        verdict(std::abs(contrast - 1.0) <= 0.15));
         }
         if (eevee && c.pixels[int(Region::Pane)] > 0) {
             const double ourPanes = c.regionSsim[int(Region::Pane)];
