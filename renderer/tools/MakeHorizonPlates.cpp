@@ -150,11 +150,11 @@ Rgb farmland(double x, double y)
     const double pick = hash(ix, iy, 81);
     // Meadow, pasture, ripe grain, ploughed earth, a green crop: the albedos of the visible
     // light as fields measure, 0.05 to 0.2; with the hedges and woods the mean is a lawn's, 0.11.
-    static const Rgb Crops[] = {{0.077, 0.121, 0.044},
-                                {0.094, 0.138, 0.055},
-                                {0.209, 0.176, 0.094},
-                                {0.121, 0.094, 0.066},
-                                {0.066, 0.132, 0.039}};
+    static const Rgb Crops[] = {{0.080, 0.126, 0.046},
+                                {0.098, 0.144, 0.057},
+                                {0.217, 0.183, 0.098},
+                                {0.126, 0.098, 0.069},
+                                {0.069, 0.137, 0.041}};
     Rgb ground = Crops[std::min(int(pick * 5.0), 4)];
     ground = scaled(ground, 0.85 + 0.3 * hash(ix, iy, 82));
     // Hedges on some edges: dark green, a few metres wide.
@@ -162,7 +162,7 @@ Rgb farmland(double x, double y)
     const double edgeY = std::min(fy - iy, iy + 1 - fy) * Field * 0.7;
     const bool hedgeX = hash(ix + (fx - ix > 0.5 ? 1 : 0), iy, 83) < 0.5;
     const bool hedgeY = hash(ix, iy + (fy - iy > 0.5 ? 1 : 0), 84) < 0.5;
-    const Rgb Hedge{0.044, 0.072, 0.033};
+    const Rgb Hedge{0.046, 0.075, 0.034};
     if ((hedgeX && edgeX < 3.0) || (hedgeY && edgeY < 3.0)) {
         ground = Hedge;
     }
