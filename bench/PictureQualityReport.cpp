@@ -101,6 +101,14 @@ struct Scene {
     std::optional<float> elevation;
     float azimuth = 0.0f;
     bool room = false;
+    // A person's house (quality/house_scene.py's model, its own lawn ending short of the horizon)
+    // in place of the generated house: seen from `eye` towards `target` through its own camera's
+    // field of view, its lamp where its file hangs it, of its file's flux.
+    bool personsHouse = false;
+    glm::vec3 target = GeneratedHouse::target();
+    float horizontalFovDegrees = 55.0f;
+    glm::vec3 lamp = GeneratedHouse::lampPosition();
+    float lampFlux = 200000.0f;
 };
 
 // The reference's sky: our air's, scattering the sunlight any number of times, scaled to Bird and
@@ -133,28 +141,45 @@ struct Options {
     std::vector<Scene> scenes;
 };
 
+// A person's house of the scene script: its camera (node 0: at (21, 5.5, 23) towards (5.5, 3.2,
+// 3.5), 40 degrees high at 16:9) and its ceiling lamp (a point light of 40 candela, 503 lumens).
+Scene personsHouse(std::string name, std::string description, float elevation, float azimuth)
+{
+    Scene scene{std::move(name), std::move(description), glm::vec3(21.0f, 5.5f, 23.0f), 0.0f, elevation, azimuth, true};
+    scene.personsHouse = true;
+    scene.target = glm::vec3(5.5f, 3.2f, 3.5f);
+    scene.horizontalFovDegrees =
+        float(2.0 * std::atan(std::tan(20.0 * std::numbers::pi / 180.0) * 16.0 / 9.0) * 180.0 / std::numbers::pi);
+    scene.lamp = glm::vec3(3.5f, 2.35f, 4.0f);
+    scene.lampFlux = float(40.0 * 4.0 * std::numbers::pi);
+    return scene;
+}
+
 // The report's scenes: the morning view of the main job, the afternoon seen from the south-east
 // (the other side's walls in the sun, the windows open on the lit room), and an evening sun 20
-// degrees high in the west-north-west.
+// degrees high in the west-north-west; and a person's house under the afternoon sun of its
+// scene's notes (57.75 degrees, from the south-west) and an evening sun 20 degrees high in the
+// west.
 std::vector<Scene> defaultScenes()
 {
     return {{"morning", "10:30, from the south-west", GeneratedHouse::eye(), 10.5f, std::nullopt, 0.0f, false},
             {"afternoon", "15:00, from the south-east, the windows open on a room with a lamp",
              GeneratedHouse::southEastEye(), 15.0f, std::nullopt, 0.0f, true},
             {"low-sun", "sun 20 degrees high in the west-north-west, from the south-west", GeneratedHouse::eye(), 0.0f,
-             20.0f, 285.0f, false}};
+             20.0f, 285.0f, false},
+            personsHouse("house", "a person's house on its lawn, 57.75 degrees from the south-west", 57.75f, 229.3f),
+            personsHouse("house-evening", "a person's house on its lawn, the sun 20 degrees high in the west", 20.0f,
+                         270.0f)};
 }
 
-constexpr float HorizontalFovDegrees = 55.0f;
 // Our picture without what the reference has not: the height fog and the bloom; or the bloom alone
 // where the reference's air is our fog.
 constexpr const char* BareCommands = "r_fog 0;r_bloomIntensity 0";
 constexpr const char* NoBloomCommands = "r_bloomIntensity 0";
 // Bird and Hulstrom's ground, for the diffuse light the reference's sky is scaled to.
 constexpr double BirdGroundAlbedo = 0.2;
-// The room's lamp: a white point light of this luminous flux (lumens), through our exported
+// The room's lamp: a white point light of its scene's luminous flux (lumens), through our exported
 // interface; Blender's gets the same intensity over the sun's illuminance.
-constexpr float LampFlux = 200000.0f;
 // The sun's strength ("g_sunPower", the renderer's default, set again where the lamp shines) and
 // its illuminance above the air at strength 1 (lux, the red channel; SunColourAboveTheAir the
 // colour): the sun's illuminance the lamp is weighed against.
@@ -163,10 +188,10 @@ constexpr double OurSunAboveTheAir = 144809.875;
 
 // The lamp's intensity (candela) over our sun's illuminance at normal incidence at the ground:
 // square metres.
-double lampOverSun(const glm::vec3& towardsSun)
+double lampOverSun(const glm::vec3& towardsSun, float flux)
 {
     const double sun = OurSunPower * OurSunAboveTheAir * luminance(SkyModel::sunIrradianceFor(towardsSun));
-    return sun > 0.0 ? LampFlux / (4.0 * std::numbers::pi) / sun : 0.0;
+    return sun > 0.0 ? flux / (4.0 * std::numbers::pi) / sun : 0.0;
 }
 
 fs::path buildFolder()
@@ -200,12 +225,12 @@ bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std
     }
     ModelInstanceParams placement;
     LightParams light;
-    const glm::vec3 at = GeneratedHouse::lampPosition();
+    const glm::vec3 at = scene.lamp;
     light.x = at.x;
     light.y = at.y;
     light.z = at.z;
     light.red = light.green = light.blue = light.alpha = 255.0f;
-    light.intensity = LampFlux;
+    light.intensity = scene.lampFlux;
     light.lightDistribution = 1;
     light.lightShape = 1;
     light.rotation = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
@@ -237,13 +262,13 @@ bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std
         return fail("the renderer refused the date");
     }
     const glm::vec3 eye = scene.eye;
-    const glm::vec3 forward = glm::normalize(GeneratedHouse::target() - eye);
+    const glm::vec3 forward = glm::normalize(scene.target - eye);
     const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
     const glm::quat orientation = glm::quat_cast(glm::mat3(right, glm::cross(right, forward), -forward));
     CameraParams camera;
     camera.setPosition(eye.x, eye.y, eye.z);
     camera.setOrientationQuat(orientation.w, orientation.x, orientation.y, orientation.z);
-    camera.setFieldOfView(CameraParams::HORIZONTAL, HorizontalFovDegrees * 3.14159265f / 180.0f);
+    camera.setFieldOfView(CameraParams::HORIZONTAL, scene.horizontalFovDegrees * 3.14159265f / 180.0f);
     camera.setTwoPoint(false);
     camera.setAutoexposure(true);
     if (Vistrel_SetCamera(handle, &camera, CAMERA_TRANSITION_NONE, nullptr) != OK) {
@@ -335,7 +360,7 @@ std::string fileText(const fs::path& file)
 bool renderPeer(const Options& options, const Scene& scene, const std::string& engine, int samples,
                 const fs::path& gltf, const fs::path& exr, const glm::vec3& sun, const PeerLight& light)
 {
-    const glm::vec3 eye = scene.eye, target = GeneratedHouse::target();
+    const glm::vec3 eye = scene.eye, target = scene.target;
     std::vector<std::string> command;
     // EEVEE draws with OpenGL: without a display it gets one of its own.
     if (engine != "CYCLES" && std::getenv("DISPLAY") == nullptr) {
@@ -345,13 +370,13 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
     arguments.insert(arguments.end(),
                      {gltf.string(), exr.string(), engine, std::to_string(samples), std::to_string(options.width),
                       std::to_string(options.height), number(eye.x), number(eye.y), number(eye.z), number(target.x),
-                      number(target.y), number(target.z), number(HorizontalFovDegrees), number(sun.x), number(sun.y),
-                      number(sun.z), "sky_strength=" + number(light.skyStrength)});
+                      number(target.y), number(target.z), number(scene.horizontalFovDegrees), number(sun.x),
+                      number(sun.y), number(sun.z), "sky_strength=" + number(light.skyStrength)});
     if (!light.skyTable.empty()) {
         arguments.push_back("sky_table=" + light.skyTable.string());
     }
     if (light.lampOverSun > 0.0) {
-        const glm::vec3 lamp = GeneratedHouse::lampPosition();
+        const glm::vec3 lamp = scene.lamp;
         arguments.push_back("lamp=" + number(lamp.x) + "," + number(lamp.y) + "," + number(lamp.z) + ","
                             + number(light.lampOverSun));
     }
@@ -396,6 +421,12 @@ void printComparison(const char* name, const Comparison& c)
         }
         std::printf("    %-14s brightness %.2f of the reference's, SSIM %.3f (%zu pixels)\n", regionName(r),
                     c.brightnessRatio[region], c.regionSsim[region], c.pixels[region]);
+    }
+    // Land seen through the air lies between the reference's land and its sky over it.
+    const double land = c.referenceLuminance[int(Region::Land)], sky = c.referenceLuminance[int(Region::Sky)];
+    if (c.pixels[int(Region::Land)] > 0 && land > 0.0) {
+        std::printf("    the land: %.2f of the reference's, which its sky stands %.2f times above\n",
+                    c.brightnessRatio[int(Region::Land)], sky / land);
     }
 }
 
@@ -571,12 +602,17 @@ void printTable(const char* reference, const std::vector<Row>& rows)
     std::printf("\n");
 }
 
-// Per scene, which goals our picture at the default level holds against the reference, beside
-// EEVEE's in the same run: SSIM at least EEVEE's, every region's brightness within a factor 1.25,
-// the sunlit-to-shaded wall ratio within 20 %, the windows' SSIM at least EEVEE's.
+// Per scene, which goals our picture holds against the reference, beside EEVEE's in the same run.
+// The goals at the default level: SSIM at least EEVEE's and a hundredth more; every region within
+// 0.85 to 1.2 of the reference's (at Low, `sys_spec 0`, within 1.25 either way); the land below the
+// horizon between the reference's land and its sky; the sunlit-to-shaded wall ratio within 15 %;
+// the windows' SSIM at least EEVEE's.
 void printGoals(const std::vector<Row>& rows)
 {
-    std::printf("\ngoals (ours at the default level; EEVEE at the same run's samples):\n");
+    const char* given = std::getenv("VISTREL_QUALITY_COMMANDS");
+    const bool low = given && std::string(given).find("sys_spec 0") != std::string::npos;
+    const double least = low ? 0.8 : 0.85, most = low ? 1.25 : 1.2;
+    std::printf("\ngoals (ours at %s; EEVEE at the same run's samples):\n", low ? "Low" : "the default level");
     for (const Row& ours : rows) {
         if (ours.picture != Picture::Ours) {
             continue;
@@ -592,23 +628,30 @@ void printGoals(const std::vector<Row>& rows)
         std::printf("- %s:", ours.scene.c_str());
         if (eevee) {
             std::printf(" SSIM %.3f, EEVEE %.3f: %s;", c.ssim, eevee->result.ssim,
-                        verdict(c.ssim >= eevee->result.ssim));
+                        verdict(c.ssim >= eevee->result.ssim + 0.01));
         }
         std::string outside;
         for (const Region region : BrightnessRegions) {
             const double ratio = c.brightnessRatio[int(region)];
-            if (c.pixels[int(region)] > 0 && ratio > 0.0 && std::max(ratio, 1.0 / ratio) > 1.25) {
+            if (c.pixels[int(region)] > 0 && ratio > 0.0 && (ratio < least || ratio > most)) {
                 char text[80];
                 std::snprintf(text, sizeof text, "%s%s %.2f", outside.empty() ? "" : ", ", regionName(region), ratio);
                 outside += text;
             }
         }
-        std::printf(" regions within 1.25: %s%s%s;", verdict(outside.empty()), outside.empty() ? "" : ", ",
-                    outside.c_str());
+        std::printf(" regions within %.2f to %.2f: %s%s%s;", least, most, verdict(outside.empty()),
+                    outside.empty() ? "" : ", ", outside.c_str());
+        const double land = c.referenceLuminance[int(Region::Land)];
+        if (c.pixels[int(Region::Land)] > 0 && land > 0.0) {
+            const double ratio = c.brightnessRatio[int(Region::Land)];
+            const double skyOverLand = c.referenceLuminance[int(Region::Sky)] / land;
+            std::printf(" land %.2f, between 1 and %.2f: %s;", ratio, skyOverLand,
+                        verdict(ratio >= 1.0 && ratio <= skyOverLand));
+        }
         const double contrast = wallContrast(c);
         if (contrast > 0.0) {
             std::printf(" wall ratio %+.0f %%: %s;", (contrast - 1.0) * 100.0,
-                        verdict(std::abs(contrast - 1.0) <= 0.2));
+                        verdict(std::abs(contrast - 1.0) <= 0.15));
         }
         if (eevee && c.pixels[int(Region::Pane)] > 0) {
             const double ourPanes = c.regionSsim[int(Region::Pane)];
@@ -662,6 +705,8 @@ struct SceneRun {
     fs::path gltf;
     // Our own path tracer has no lamps: where it is the reference, the room stays dark in both.
     bool lamp = false;
+    // The house's ground, which the skies' land below the horizon takes.
+    glm::vec3 groundAlbedo = GeneratedHouse::linearAlbedo(HousePart::Ground);
     glm::vec3 sun{0.0f};
     double elevation = 0.0;
     bool ownReference = false;
@@ -701,8 +746,7 @@ void scaleTheReferenceSky(SceneRun& run)
                     blenderSkyOverSun, bird, run.light.skyStrength);
         if (run.options.referenceSky == ReferenceSky::OurAir) {
             run.light.skyTable = fs::absolute(run.out / "our-sky.exr");
-            if (!ourSkyTable(run.elevation, GeneratedHouse::linearAlbedo(HousePart::Ground), bird * sine, 180, 720)
-                     .writeExr(run.light.skyTable)) {
+            if (!ourSkyTable(run.elevation, run.groundAlbedo, bird * sine, 180, 720).writeExr(run.light.skyTable)) {
                 std::fprintf(stderr, "cannot write %s; the reference is our own path tracer's\n",
                              run.light.skyTable.c_str());
                 run.ownReference = true;
@@ -745,8 +789,7 @@ FloatImage referencePicture(SceneRun& run, const GeneratedHouse& house, const Pi
     }
     std::printf("path tracing the reference (%d samples a pixel) ...\n", run.options.samples);
     std::fflush(stdout);
-    return pathTraceReference(house, view, SkyModel(run.sun, GeneratedHouse::linearAlbedo(HousePart::Ground)),
-                              PathTracing{run.options.samples, 4});
+    return pathTraceReference(house, view, SkyModel(run.sun, run.groundAlbedo), PathTracing{run.options.samples, 4});
 }
 
 // What the sky region's ratio is made of: the two sky models along the same rays, and our
@@ -762,8 +805,8 @@ void reportSkyAlongRays(SceneRun& run, const PinholeView& view, const RegionMap&
     }
     const double diffuseOverSun =
         birdSkyOverSun(run.elevation, BirdGroundAlbedo) * std::sin(run.elevation * std::numbers::pi / 180.0);
-    const SkyAlongRays s = skyAlongRays(view, regions, run.sun, GeneratedHouse::linearAlbedo(HousePart::Ground),
-                                        diffuseOverSun, reference, blenderSun, ourLinear, ourResult.exposureScale);
+    const SkyAlongRays s = skyAlongRays(view, regions, run.sun, run.groundAlbedo, diffuseOverSun, reference, blenderSun,
+                                        ourLinear, ourResult.exposureScale);
     std::printf("    sky along its rays, per the sun at the ground: Cycles %.4f, our sky model %.4f (single "
                 "scattering %.4f), our picture %.4f; the CIE clear sky at Bird's light on level ground %.4f "
                 "(type 12), %.4f (type 13)\n",
@@ -799,7 +842,7 @@ void reportFogLight(const SceneRun& run, const PinholeView& view, const RegionMa
         return;
     }
     const HeightFog fog = HeightFog::defaults();
-    const glm::dvec3 albedo(GeneratedHouse::linearAlbedo(HousePart::Ground));
+    const glm::dvec3 albedo(run.groundAlbedo);
     const double bands[] = {100.0, 200.0, 500.0, 1000.0, 1950.0};
     std::printf("    the fog's light per unit of the sun at the ground, on the far sunlit lawn (fog-free: %s):\n",
                 free.filename().c_str());
@@ -984,17 +1027,39 @@ void printShadeParts(const ShadeParts& parts)
                 parts.points, parts.lobeSkyShare, parts.hemisphereSkyShare, parts.reflectionOverDiffuse);
 }
 
+// The scene's house: the generated one, or a person's house that the scene script writes (its
+// file then goes to our renderer and the peers as it is, a binary glTF file).
+std::optional<GeneratedHouse> sceneHouse(const Scene& scene, const fs::path& out, SceneRun& run)
+{
+    if (!scene.personsHouse) {
+        return GeneratedHouse(scene.room);
+    }
+    const fs::path written = fs::absolute(out / "persons-house.glb");
+    const fs::path script = fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "house_scene.py";
+    // The fewest triangles the script makes (no finer cells): our renderer and the peers take the
+    // same surfaces, and the region map casts its rays against every one of them.
+    if (!fs::exists(written)
+        && vistrel::bench::runProgram({"python3", script.string(), "--triangles", "1000", "-o", written.string()})
+               != 0) {
+        run.error = "the scene script " + script.string() + " wrote no house";
+        return std::nullopt;
+    }
+    run.gltf = fs::absolute(out / "house.glb");
+    return GeneratedHouse::fromGlb(written, run.error);
+}
+
 // Renders and compares one scene into `out`; false when our renderer failed.
 bool reportScene(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows,
                  std::vector<SkyRow>& skies, bool& usedOwnReference)
 {
     SceneRun run(options, scene, out, rows);
     fs::create_directories(out);
-    const GeneratedHouse house(scene.room);
-    if (!house.writeGltf(run.gltf, run.error)) {
+    const std::optional<GeneratedHouse> house = sceneHouse(scene, out, run);
+    if (!house || !house->writeGltf(run.gltf, run.error)) {
         std::fprintf(stderr, "%s\n", run.error.c_str());
         return false;
     }
+    run.groundAlbedo = house->groundAlbedo();
     std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
     const fs::path ourPicture = fs::absolute(out / "ours.png");
     run.lamp = scene.room && !options.ownReference;
@@ -1007,7 +1072,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     std::printf("sun: elevation %.1f degrees, direction (%.3f, %.3f, %.3f)\n", run.elevation, run.sun.x, run.sun.y,
                 run.sun.z);
     run.ownReference = options.ownReference;
-    run.light.lampOverSun = run.lamp ? lampOverSun(run.sun) : 0.0;
+    run.light.lampOverSun = run.lamp ? lampOverSun(run.sun, scene.lampFlux) : 0.0;
     run.sky = options.referenceSky == ReferenceSky::OnceScattered     ? "once-scattered-"
               : options.referenceSky == ReferenceSky::UniformlyScaled ? ""
                                                                       : "our-air-";
@@ -1020,17 +1085,17 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     const bool withEevee = renderThePeers(run);
     usedOwnReference = usedOwnReference || run.ownReference;
 
-    const PinholeView view{scene.eye, GeneratedHouse::target(), HorizontalFovDegrees * 3.14159265f / 180.0f,
-                           options.width, options.height};
-    const FloatImage reference = referencePicture(run, house, view);
+    const PinholeView view{scene.eye, scene.target, scene.horizontalFovDegrees * 3.14159265f / 180.0f, options.width,
+                           options.height};
+    const FloatImage reference = referencePicture(run, *house, view);
     const FloatImage ours = FloatImage::read(ourPicture, run.error);
     if (reference.empty() || ours.empty()) {
         std::fprintf(stderr, "%s\n", run.error.c_str());
         return false;
     }
-    const RegionMap regions(house, view, run.sun);
+    const RegionMap regions(*house, view, run.sun);
     if (options.shadeParts) {
-        printShadeParts(shadeParts(house, view, run.sun, options.samples));
+        printShadeParts(shadeParts(*house, view, run.sun, options.samples));
     }
     const PictureComparison comparison(reference, regions);
     const FloatImage ourLinear = PictureComparison::linearFromOurPicture(ours);

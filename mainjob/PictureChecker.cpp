@@ -370,19 +370,21 @@ void PictureChecker::checkDaylightSky(Picture const& picture, SampleSets const& 
         failures.push_back(name + ": the sky is darker than daylight: its mean brightness is " + number(sky)
                            + ", the sunny ground's " + number(ground) + ", expected at least "
                            + number(MinimumSkyToGround * 100) + "% of it");
+        // The rows below are weighed against that sky.
+        return;
     }
     // The rows where the renderer shows its sky, from the lowest upwards, each the mean of its
-    // points.
+    // points: above the horizon its sky, below it the land beyond the ground.
     std::map<int, std::pair<double, int>, std::greater<>> rows;
     for (ScreenPoint const& p : sets.background) {
         auto& [sum, count] = rows[static_cast<int>(p.y)];
         sum += brightness(pixelAt(picture, p));
         ++count;
     }
-    std::vector<std::pair<int, double>> means;
+    std::vector<std::pair<int, double>> means, land;
     for (auto const& [row, entry] : rows) {
         if (entry.second >= 3) {
-            means.emplace_back(row, entry.first / entry.second);
+            (row < sets.horizonRow ? means : land).emplace_back(row, entry.first / entry.second);
         }
     }
     // A daylight sky is brightest at the horizon: a row far darker than the sky above it is a band.
@@ -395,6 +397,16 @@ void PictureChecker::checkDaylightSky(Picture const& picture, SampleSets const& 
             return;
         }
         above = std::max(above, means[i].second);
+    }
+    // Land seen through the air is never brighter than the sky over it: a brighter row below the
+    // horizon is a band of something else (a white ground where the land should go on).
+    for (auto const& [row, mean] : land) {
+        if (mean > LandOverSky * above) {
+            failures.push_back(name + ": the land beyond the ground is brighter than the sky over it: row "
+                               + std::to_string(row) + " has the brightness " + number(mean) + ", the sky up to "
+                               + number(above));
+            return;
+        }
     }
 }
 

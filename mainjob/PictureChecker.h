@@ -38,6 +38,9 @@ public:
     static constexpr double MinimumSkyToGround = 0.8;
     // A row of sky darker than this share of the brightest sky above it is a band.
     static constexpr double BandDepth = 0.75;
+    // The land below the horizon may stand this much above the sky's brightest row: just under the
+    // horizon it fades into the haze, the sky's own light there.
+    static constexpr double LandOverSky = 1.05;
     // A window's pane differs from the wall around it by at least this distance of their mean
     // colours (RGB), and, through a pane that shows both, the room's floor from its walls' inner
     // side by at least this; an opaque pane shows one even colour.

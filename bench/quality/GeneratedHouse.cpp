@@ -124,8 +124,9 @@ void GeneratedHouse::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Ho
     if (part == HousePart::Roof && normal.y < 0.0f) {
         std::swap(b, d);
     }
-    m_triangles.push_back({a, b, c, part});
-    m_triangles.push_back({a, c, d, part});
+    const float opacity = part == HousePart::Glass ? GlassOpacity : 1.0f;
+    m_triangles.push_back({a, b, c, part, linearAlbedo(part), roughness(part), opacity});
+    m_triangles.push_back({a, c, d, part, linearAlbedo(part), roughness(part), opacity});
 }
 
 std::optional<HouseHit> GeneratedHouse::nearestHit(const glm::vec3& origin, const glm::vec3& direction,
@@ -162,6 +163,20 @@ std::optional<HouseHit> GeneratedHouse::nearestHit(const glm::vec3& origin, cons
     return best;
 }
 
+glm::vec3 GeneratedHouse::groundAlbedo() const
+{
+    glm::dvec3 sum(0.0);
+    double area = 0.0;
+    for (const HouseTriangle& t : m_triangles) {
+        if (t.part == HousePart::Ground) {
+            const double a = 0.5 * glm::length(glm::cross(t.b - t.a, t.c - t.a));
+            sum += glm::dvec3(t.albedo) * a;
+            area += a;
+        }
+    }
+    return area > 0.0 ? glm::vec3(sum / area) : linearAlbedo(HousePart::Ground);
+}
+
 glm::vec3 GeneratedHouse::linearAlbedo(HousePart part)
 {
     const PartMaterial& m = Materials[int(part)];
@@ -195,6 +210,15 @@ glm::vec3 GeneratedHouse::lampPosition()
 
 bool GeneratedHouse::writeGltf(const std::filesystem::path& file, std::string& error) const
 {
+    if (!m_source.empty()) {
+        std::error_code failed;
+        std::filesystem::copy_file(m_source, file, std::filesystem::copy_options::overwrite_existing, failed);
+        if (failed) {
+            error = "cannot copy " + m_source.string() + " to " + file.string() + ": " + failed.message();
+            return false;
+        }
+        return true;
+    }
     using nlohmann::json;
     // One primitive per part: positions, flat normals, texture coordinates and indices.
     std::vector<unsigned char> buffer;

@@ -28,6 +28,11 @@ enum class HousePart : uint8_t { Ground, Wall, Roof, Door, Floor, Glass };
 struct HouseTriangle {
     glm::vec3 a, b, c; // counter-clockwise seen from the side the surface faces
     HousePart part;
+    // Its material: linear albedo (no metal), roughness and, for glass, how much of the light it
+    // covers (the rest passes).
+    glm::vec3 albedo{0.0f};
+    float roughness = 1.0f;
+    float opacity = 1.0f;
 };
 
 struct HouseHit {
@@ -38,6 +43,11 @@ struct HouseHit {
 class GeneratedHouse {
 public:
     explicit GeneratedHouse(bool openWindows = false);
+    // A person's model of a house in a binary glTF file (as the scene script of the report writes
+    // it: meshes without transforms, materials named for what they are, base colour images), its
+    // parts told by its materials' names; none, with `error` set, when it cannot be read.
+    // writeGltf copies the file itself.
+    static std::optional<GeneratedHouse> fromGlb(const std::filesystem::path& file, std::string& error);
 
     const std::vector<HouseTriangle>& triangles() const noexcept { return m_triangles; }
     // The nearest triangle a ray meets (either side), beyond a tenth of a millimetre; with
@@ -45,12 +55,16 @@ public:
     std::optional<HouseHit> nearestHit(const glm::vec3& origin, const glm::vec3& direction,
                                        bool throughGlass = false) const;
 
+    // The linear albedo of its ground, over the ground's area: the land the skies show beyond it
+    // goes on in it, as our renderer's sky takes the model's ground.
+    glm::vec3 groundAlbedo() const;
     // A part's material as the glTF file gives it: linear base colour (no metal) and roughness.
     static glm::vec3 linearAlbedo(HousePart part);
     static float roughness(HousePart part);
     static constexpr float GlassOpacity = 0.3f;
 
-    // Writes `file` (".gltf") and its buffer beside it (same name, ".bin"); false with a message.
+    // Writes `file` (".gltf") and its buffer beside it (same name, ".bin"), or a model read from a
+    // file as that file (name it ".glb"); false with a message.
     bool writeGltf(const std::filesystem::path& file, std::string& error) const;
 
     // The main job's view of the house: from the south-west, a little above the roof.
@@ -72,6 +86,8 @@ private:
 
     bool m_openWindows;
     std::vector<HouseTriangle> m_triangles;
+    // The file a person's model was read from (fromGlb); empty for the generated house.
+    std::filesystem::path m_source;
 };
 
 } // namespace vistrel::bench::quality

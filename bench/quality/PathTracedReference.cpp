@@ -81,7 +81,7 @@ glm::vec3 tracePath(const GeneratedHouse& house, const SkyModel& sky, glm::vec3 
         }
         const HouseTriangle& t = *hit->triangle;
         // Glass lets the light through where it does not cover, as the blending draws it.
-        if (t.part == HousePart::Glass && uniform(random) >= GeneratedHouse::GlassOpacity) {
+        if (t.part == HousePart::Glass && uniform(random) >= t.opacity) {
             origin += direction * (hit->distance + 1e-3f);
             continue;
         }
@@ -89,8 +89,7 @@ glm::vec3 tracePath(const GeneratedHouse& house, const SkyModel& sky, glm::vec3 
         if (glm::dot(n, direction) > 0.0f) {
             n = -n;
         }
-        const Surface surface{GeneratedHouse::linearAlbedo(t.part),
-                              std::max(GeneratedHouse::roughness(t.part) * GeneratedHouse::roughness(t.part), 0.004f)};
+        const Surface surface{t.albedo, std::max(t.roughness * t.roughness, 0.004f)};
         const glm::vec3 v = -direction;
         const glm::vec3 point = origin + direction * hit->distance + n * 1e-3f;
         if (glm::dot(n, sun) > 0.0f && !house.nearestHit(point, sun, true)) {

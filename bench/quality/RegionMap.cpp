@@ -15,7 +15,7 @@ Region classify(const GeneratedHouse& house, const glm::vec3& origin, const glm:
 {
     const std::optional<HouseHit> hit = house.nearestHit(origin, direction);
     if (!hit) {
-        return Region::Sky;
+        return direction.y < 0.0f ? Region::Land : Region::Sky;
     }
     const HouseTriangle& t = *hit->triangle;
     const glm::vec3 normal = glm::normalize(glm::cross(t.b - t.a, t.c - t.a));
@@ -41,8 +41,9 @@ Region classify(const GeneratedHouse& house, const glm::vec3& origin, const glm:
 
 const char* regionName(Region region)
 {
-    static const char* const names[RegionCount] = {"sky",           "sunlit wall", "shaded wall",   "sunlit ground",
-                                                   "shaded ground", "window",      "rest of house", "edge"};
+    static const char* const names[RegionCount] = {"sky",           "sunlit wall",   "shaded wall",
+                                                   "sunlit ground", "shaded ground", "window",
+                                                   "rest of house", "land",          "edge"};
     return names[int(region)];
 }
 
@@ -86,7 +87,7 @@ RegionMap::RegionMap(const GeneratedHouse& house, const PinholeView& view, const
             }
             const std::size_t index = std::size_t(y) * std::size_t(m_width) + std::size_t(x);
             m_regions[index] = uniform ? own : Region::Edge;
-            m_scored[index] = own != Region::Sky;
+            m_scored[index] = own != Region::Sky && own != Region::Land;
         }
     }
 }

@@ -3,7 +3,8 @@
 // Which region of the generated house each pixel of the report's pictures shows, found by casting
 // the camera's ray through the pixel's centre into the house's triangles: the sky, a wall facing
 // the sun in its light, a wall turned away from the sun, the ground in the sun or in the house's
-// shadow, a window's glass (and what shows through it), and the rest of the house (roof, doors).
+// shadow, a window's glass (and what shows through it), the rest of the house (roof, doors), and
+// the land below the horizon beyond the model's ground (not scored).
 // Pixels near the border of two regions belong to neither (Edge), so that a picture's region means
 // are not skewed by a pixel of their neighbour.
 
@@ -16,8 +17,9 @@
 
 namespace vistrel::bench::quality {
 
-enum class Region : uint8_t { Sky, SunlitWall, ShadedWall, SunlitGround, ShadedGround, Pane, OtherHouse, Edge };
-constexpr int RegionCount = 8;
+// Land: what lies beyond the model's ground below the horizon (a person's lawn ends short of it).
+enum class Region : uint8_t { Sky, SunlitWall, ShadedWall, SunlitGround, ShadedGround, Pane, OtherHouse, Land, Edge };
+constexpr int RegionCount = 9;
 
 const char* regionName(Region region);
 

@@ -431,6 +431,9 @@ def main():
                    "lampPower": lamp_power}, f)
 
     bpy.ops.import_scene.gltf(filepath=a["scene"])
+    # A person's file brings its own sun and lamps: the reference's are given here.
+    for imported in [o for o in scene.objects if o.type == "LIGHT"]:
+        bpy.data.objects.remove(imported, do_unlink=True)
     for material in bpy.data.materials:
         lambertian_diffuse(material)
     if a["sky_table"]:

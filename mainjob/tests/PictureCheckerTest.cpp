@@ -1,6 +1,7 @@
 // The checker of the main job's pictures, on small pictures painted for it: a right pair passes,
 // and each fault (nothing drawn, no house, no sky, no shadow, a door that stays, a colour that
-// stays, black shade, a dim sky, a dark band above the horizon, windows walled up, opaque glass)
+// stays, black shade, a dim sky, a dark band above the horizon, white land below it, windows walled
+// up, opaque glass)
 // fails with a message naming what is missing.
 
 #include "PictureChecker.h"
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"BlackShade", {.blackShade = true}, {}, {"before the edit: faces are black"}},
         Fault{"DimSky", {.dimSky = true}, {}, {"before the edit: the sky is darker than daylight"}},
         Fault{"SkyBand", {.skyBand = true}, {}, {"before the edit: the sky has a dark band"}},
+        Fault{"WhiteLand", {.whiteLand = true}, {}, {"before the edit: the land beyond the ground is brighter"}},
         Fault{"NoWindows", {.noWindows = true}, {}, {"before the edit: the windows are walled up: 3 of 3"}},
         Fault{"OpaqueGlass",
               {},

@@ -3,6 +3,7 @@
 #include "PictureChecker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -105,6 +106,9 @@ Rgb shade(SampleHouseScene const& scene, Vec3 const& o, Vec3 const& d, Painting 
         return sky;
     }
     Vec3 const ground = o + d * (-o.z / d.z);
+    if (painting.whiteLand && (std::abs(ground.x) > 2000 || std::abs(ground.y) > 2000)) {
+        return Rgb{248, 246, 245};
+    }
     bool shaded = false;
     if (!painting.noShadow && !painting.noHouse) {
         Vec3 const lifted{ground.x, ground.y, 0.1};

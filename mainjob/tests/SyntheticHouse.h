@@ -21,6 +21,7 @@ struct Painting {
     bool blackShade = false; // the faces turned from the sun and the house's shadow are black
     bool dimSky = false; // the sky at half its brightness
     bool skyBand = false; // a dark band just above the horizon
+    bool whiteLand = false; // a white ground beyond the model's ground, up to the horizon
     bool opaqueGlass = false; // the panes are one pale glass colour: no room behind them
     bool noWindows = false; // the walls are brick where their windows are
 };

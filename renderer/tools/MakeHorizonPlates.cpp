@@ -5,7 +5,7 @@
 // A plate lies on the ground around the scene: its columns go once around the horizon (the left
 // and right edges meet) and its rows from the horizon (top row) down to the point below the
 // viewer (bottom row), so what is far away is squeezed into the top rows. The colour is the
-// ground's albedo, lit by the sky where it is drawn; the alpha says how much of the sky's own
+// ground's albedo, sRGB-encoded as the materials' images are, lit by the sky where it is drawn; the alpha says how much of the sky's own
 // ground the plate covers: all of it from a few degrees below the horizon on, fading out towards
 // the horizon, so that the land far away goes over into the horizon's haze without an edge.
 
@@ -123,12 +123,78 @@ bool save(const std::filesystem::path& path, const Shader& shade)
 
 const Rgb Air{0.78, 0.82, 0.86};
 
-Rgb whiteGround(double, double v)
+// A plain pale ground, a little darker far away, under the white cubes' skyline.
+Rgb paleGround(double, double v)
 {
-    // A plain pale ground, a little darker far away: light beside the model's own ground, yet
-    // below the white of a sheet of paper in the sun, so that it keeps its shading in the picture.
     const double shade = 0.74 - 0.05 * (1.0 - std::clamp(v / 0.3, 0.0, 1.0));
     return {shade, shade, shade};
+}
+
+// The stored value of a linear albedo (the plates load as colour, decoded from sRGB).
+double encoded(double linear)
+{
+    linear = std::clamp(linear, 0.0, 1.0);
+    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+}
+
+// The linear albedo of the farmland at a point of the ground, metres: fields of a few crops on a
+// tilted grid of roughly 150 m, hedgerows along some of their edges, and woods.
+Rgb farmland(double x, double y)
+{
+    constexpr double Field = 150.0;
+    const double c = 0.8660254, s = 0.5;
+    // The viewer stands inside a field, away from its edges.
+    const double fx = (c * x + s * y) / Field + 0.4;
+    const double fy = (-s * x + c * y) / (Field * 0.7) + 0.55;
+    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+    const double pick = hash(ix, iy, 81);
+    // Meadow, pasture, ripe grain, ploughed earth, a green crop: the albedos of the visible
+    // light as fields measure, 0.05 to 0.2; with the hedges and woods the mean is a lawn's, 0.11.
+    static const Rgb Crops[] = {{0.080, 0.126, 0.046},
+                                {0.098, 0.144, 0.057},
+                                {0.217, 0.183, 0.098},
+                                {0.126, 0.098, 0.069},
+                                {0.069, 0.137, 0.041}};
+    Rgb ground = Crops[std::min(int(pick * 5.0), 4)];
+    ground = scaled(ground, 0.85 + 0.3 * hash(ix, iy, 82));
+    // Hedges on some edges: dark green, a few metres wide.
+    const double edgeX = std::min(fx - ix, ix + 1 - fx) * Field;
+    const double edgeY = std::min(fy - iy, iy + 1 - fy) * Field * 0.7;
+    const bool hedgeX = hash(ix + (fx - ix > 0.5 ? 1 : 0), iy, 83) < 0.5;
+    const bool hedgeY = hash(ix, iy + (fy - iy > 0.5 ? 1 : 0), 84) < 0.5;
+    const Rgb Hedge{0.046, 0.075, 0.034};
+    if ((hedgeX && edgeX < 3.0) || (hedgeY && edgeY < 3.0)) {
+        ground = Hedge;
+    }
+    // Woods: large patches of a low-frequency noise.
+    const double wood = vistrel::tools::latticeNoise(x / 4096.0 + 0.5, y / 4096.0 + 0.5, 9, 9, 85, true);
+    if (wood > 0.68) {
+        ground = Hedge;
+    }
+    return ground;
+}
+
+// The default plate: farmland around the model seen from the height the plate's ground is drawn
+// from, lit by the renderer as the model's own level ground is, so that where a model's lawn ends
+// the land goes on in the same light and fades into the haze towards the horizon. Its albedos are
+// those of vegetated land, so that it stands, as land seen through the air does, below the sky
+// over it. Each texel is the mean over the ground it covers (fields far off mix into one tone).
+Rgb whiteGround(double u, double v)
+{
+    constexpr double ViewHeight = 50.0;
+    constexpr int Taps = 4;
+    Rgb sum;
+    for (int i = 0; i < Taps; ++i) {
+        for (int j = 0; j < Taps; ++j) {
+            const double angle = TwoPi * (u + (i + 0.5 - Taps / 2.0) / (Taps * Width));
+            const double down = std::clamp(v + (j + 0.5 - Taps / 2.0) / (Taps * Height), 1e-3, 1.0);
+            const double distance = ViewHeight * std::sqrt(1.0 - down * down) / down;
+            const Rgb albedo = farmland(distance * std::cos(angle), distance * std::sin(angle));
+            sum = {sum.r + albedo.r, sum.g + albedo.g, sum.b + albedo.b};
+        }
+    }
+    const Rgb mean = scaled(sum, 1.0 / (Taps * Taps));
+    return {encoded(mean.r), encoded(mean.g), encoded(mean.b)};
 }
 
 Rgb whiteCubes(double u, double v)
@@ -143,7 +209,7 @@ Rgb whiteCubes(double u, double v)
     if (v < far) {
         return {0.8, 0.8, 0.81};
     }
-    return whiteGround(u, v);
+    return paleGround(u, v);
 }
 
 Rgb desert(double u, double v)

@@ -57,13 +57,14 @@ std::array<std::uint32_t, 2> HitTexelWords(const world::MaterialParams& params) 
             wordOf(linear(params.tintColor) * (fade * diffuse))};
 }
 
-std::uint32_t HitTransmissionWord(const world::MaterialParams& params) noexcept
+std::uint32_t HitTransmissionWord(const world::MaterialParams& params, bool textured) noexcept
 {
     if (!params.isTransparent() || params.getMaterialType() == world::MaterialType::WATER) {
         return 0u;
     }
     const std::uint32_t opacity = std::max<std::uint32_t>(byteOf(params.opacity), 1u);
-    return wordOf(linear(params.tintColor)) | (opacity << 24);
+    const float fade = textured ? unit(params.imageFade) : 0.0f;
+    return wordOf(linear(params.tintColor) * (1.0f - fade) + glm::vec3(fade)) | (opacity << 24);
 }
 
 std::uint32_t HitWaterWord(const world::MaterialParams& params) noexcept
@@ -78,7 +79,7 @@ HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* te
 {
     HitSurface surface;
     surface.albedo = HitAlbedoWord(params, textureMean);
-    surface.transmission = HitTransmissionWord(params);
+    surface.transmission = HitTransmissionWord(params, textureMean != nullptr);
     surface.water = HitWaterWord(params);
     if (params.isEmissive()) {
         const Color& c = params.emissiveColor;

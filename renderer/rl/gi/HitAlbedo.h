@@ -52,8 +52,10 @@ inline glm::vec3 HitAlbedoColour(std::uint32_t word) noexcept
 // the second).
 std::array<std::uint32_t, 2> HitTexelWords(const world::MaterialParams& params) noexcept;
 
-// The transmission word of a face drawn with `params` (above): 0 where it is not glass.
-std::uint32_t HitTransmissionWord(const world::MaterialParams& params) noexcept;
+// The transmission word of a face drawn with `params` (above): 0 where it is not glass. With an
+// albedo image (`textured`) the tint colours the image, as the transparent layers draw it: the
+// light through the glass keeps only the share of the tint the image fade leaves.
+std::uint32_t HitTransmissionWord(const world::MaterialParams& params, bool textured = false) noexcept;
 
 // The water word of a face drawn with `params` (above): 0 where it is not water.
 std::uint32_t HitWaterWord(const world::MaterialParams& params) noexcept;

@@ -382,6 +382,68 @@ INSTANTIATE_TEST_SUITE_P(Angles, AlphaPaneTest,
                                            PaneCase{"StraightFast", 0.0f, true}, PaneCase{"GrazingFast", 70.0f, true}),
                          [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
 
+// A layer whose colour is its material's tinted image, as a file's glass of a base colour over a
+// translucent white image arrives (a white colour, the base colour as the image's tint), covers
+// and lets through as a layer of that plain colour does: the tinted image is its colour, and the
+// light through it is not tinted. Both texture tables, both shading paths. Before, the layer
+// took its white colour and tinted what showed through it.
+struct ImageCase {
+    const char* name;
+    bool bindless;
+    bool highPerformance;
+};
+
+class AlphaImageTest : public AlphaPassTest, public ::testing::WithParamInterface<ImageCase> {
+protected:
+    void SetUp() override { setUpSceneWorld(GetParam().bindless); }
+};
+
+TEST_P(AlphaImageTest, ATintedImageColoursTheLayerAndNotTheLightThroughIt)
+{
+    const ImageCase& c = GetParam();
+    context->registry.r_alphaForceHighPerformancePass.set(c.highPerformance, SignalingMode::Emit);
+    const glm::vec3 colour(1.0f, 0.0f, 0.0f);
+    world::MaterialParams plain;
+    plain.albedoColor = Color(colour.r, colour.g, colour.b);
+    plain.imageFade = 0.0f;
+    plain.opacity = Opacity;
+    world::MaterialParams imaged;
+    imaged.albedoColor = Color(1.0f, 1.0f, 1.0f);
+    imaged.tintColor = Color(colour.r, colour.g, colour.b);
+    imaged.imageFade = 1.0f;
+    imaged.opacity = Opacity;
+    const std::filesystem::path white = writeSceneImage("white.png", std::vector<uint8_t>(8 * 8 * 4, 255),
+                                                        glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+    addMaterial("AlphaTestWall", Color(0.5f, 0.5f, 0.5f), 1.0f);
+    theWorld->addMaterial(world::Material::GenerateMaterialId("AlphaTestPlain"), plain, {});
+    theWorld->addMaterial(world::Material::GenerateMaterialId("AlphaTestImaged"), imaged,
+                          {world::MaterialTextureParameter(world::TextureSlot::Albedo, white)});
+    addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1),
+             quad({-8, -8, -1.5f}, {16, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
+    addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1),
+             quad({-2, -8, -0.5f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestPlain"));
+    addModel(GreenModel, world::EntityId(world::EntityIDType::Api, 52, 1),
+             quad({-1, -8, 0.0f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestImaged"));
+    switchWorldAndLoadTextures();
+    ASSERT_FALSE(HasFatalFailure());
+    GBuffer gBuffer = makeGBuffer(4);
+    AlphaPass* alpha = instance->getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    const std::vector<glm::vec4> colours =
+        readColours(alpha->drawAlpha(gBuffer, makeScene(), instance->getLastCamera(), parameters()));
+    ASSERT_EQ(colours.size(), 256u);
+
+    const float ambient = settings::getAlphaIblAmbientAmount(context->registry);
+    expectColour(colours[RedOnly], over(colour, Background, ambient), c.name);
+    expectColour(colours[GreenOnly], over(colour, Background, ambient), c.name);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, AlphaImageTest,
+                         ::testing::Values(ImageCase{"Bindless", true, false}, ImageCase{"Arrays", false, false},
+                                           ImageCase{"BindlessFast", true, true}, ImageCase{"ArraysFast", false, true}),
+                         [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
 // The section plane cuts away the green quad (2 m in front of the camera) and keeps the red one
 // (2.5 m): green fragments count nowhere in the stencil, on either path.
 TEST_P(AlphaPassPathTest, FragmentsTheSectionPlaneCutsAwayAreNotCounted)

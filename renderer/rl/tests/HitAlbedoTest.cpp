@@ -89,25 +89,30 @@ TEST(HitAlbedoWord, GlassHoldsItsTintAndOpacityAndEverythingElseCovers)
         float opacity;
         world::MaterialType type;
         Color tint;
+        // Whether an albedo image is drawn (its mean known), which the tint then colours.
+        bool textured;
         uint32_t word;
     };
     const Case cases[] = {
-        {"opaque", 1.0f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), 0u},
-        {"nearly opaque", 0.96f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), 0u},
+        {"opaque", 1.0f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), false, 0u},
+        {"nearly opaque", 0.96f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), false, 0u},
         // sRGB 0.5 is 55 of 255 in the light.
-        {"green glass", 0.5f, world::MaterialType::GENERIC, Color(0.5f, 1.0f, 0.5f), 0x8037FF37u},
+        {"green glass", 0.5f, world::MaterialType::GENERIC, Color(0.5f, 1.0f, 0.5f), false, 0x8037FF37u},
+        // A file's glass: its base colour tints a translucent image; the light through it is clear.
+        {"a tinted image's glass", 0.25f, world::MaterialType::GENERIC, Color(0.5f, 1.0f, 0.5f), true, 0x40FFFFFFu},
         // A clear pane still covers a little: its opacity byte is at least 1.
-        {"clear", 0.0f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), 0x01FFFFFFu},
-        {"water", 0.3f, world::MaterialType::WATER, Color(1.0f, 1.0f, 1.0f), 0u},
+        {"clear", 0.0f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), false, 0x01FFFFFFu},
+        {"water", 0.3f, world::MaterialType::WATER, Color(1.0f, 1.0f, 1.0f), false, 0u},
     };
+    const glm::vec3 white(1.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world::MaterialParams params;
         params.opacity = c.opacity;
         params.materialType = c.type;
         params.tintColor = c.tint;
-        EXPECT_EQ(gi::HitTransmissionWord(params), c.word);
-        EXPECT_EQ(gi::HitSurfaceOf(params).transmission, c.word);
+        EXPECT_EQ(gi::HitTransmissionWord(params, c.textured), c.word);
+        EXPECT_EQ(gi::HitSurfaceOf(params, c.textured ? &white : nullptr).transmission, c.word);
         EXPECT_EQ(gi::HitWaterWord(params) != 0u, c.type == world::MaterialType::WATER);
     }
 }

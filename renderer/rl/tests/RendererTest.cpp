@@ -432,20 +432,53 @@ TEST_F(RendererTest, TheHorizonPlateIsLitByTheSunThroughTheAir)
 }
 
 // The installation's default plate ("Razovavo/whiteGround.png" of its texture folder, drawn by
-// the build) loads by the variable's default name and shows a light, colourless ground.
-TEST_F(RendererTest, TheInstalledDefaultPlateDrawsALightGround)
+// the build) loads by the variable's default name and shows land beyond the model: looking level
+// through a narrow view, every row from a degree below the horizon down is darker than the sky
+// just over the horizon, as land seen through the air is under a high sun and a low one, towards
+// the sun and away from it, and never black. Before, the plate was a pale ground that stood as a
+// white band under the sky, brighter than the sky over it.
+TEST_F(RendererTest, TheInstalledDefaultPlateDrawsLandBelowTheSkyOverIt)
 {
-    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
-    constexpr uint32_t BelowTheHorizon = 8;
-    const glm::vec4 bare = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
-
+    // Looking away from the scene's quad, under each sun.
+    const std::pair<const char*, glm::vec3> suns[] = {
+        {"a high sun behind the camera", {0.0f, 0.85f, 0.53f}},
+        {"a high sun to the side", {0.53f, 0.85f, 0.0f}},
+        {"a low sun behind the camera", {0.0f, 0.34f, 0.94f}},
+        {"a low sun ahead", {0.0f, 0.34f, -0.94f}},
+    };
     ASSERT_EQ(context->registry.r_horizonPlateTexture.value, "Razovavo/whiteGround.png");
     ASSERT_TRUE(loadInstalledDefaultPlate()) << "the build installs the default plate";
-    mode->interrupt(InterruptionRequest::MOVEMENT);
-    const glm::vec4 shown = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
-    const float brightest = std::max({shown.r, shown.g, shown.b});
-    EXPECT_GT(shown.g, bare.g + 0.05f) << "a light ground in place of the atmosphere's";
-    EXPECT_GT(std::min({shown.r, shown.g, shown.b}), 0.6f * brightest) << "grey, tinted only by the light";
+    context->registry.r_cloudDensity.set(0.0f, SignalingMode::Emit);
+    for (const auto& [name, sun] : suns) {
+        timeOfDay->setSunVec(sun);
+        // Rows 0.75 degrees apart, the horizon between rows 7 and 8.
+        world::Camera level(glm::radians(12.0f), CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+        level.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        CameraParams fixedExposure;
+        fixedExposure.setAutoexposure(false);
+        level.updateFromParams(fixedExposure);
+        frame();
+        camera->updateCurrentCameras(level, level);
+        mode->interrupt(InterruptionRequest::MOVEMENT);
+        // The sky box takes the new sun over a few frames.
+        std::vector<uint32_t> image;
+        for (int i = 0; i < 12; ++i) {
+            image = readPixels(frame()[Renderer::EyeSelection::LEFT]);
+        }
+        const auto luma = [&](uint32_t y) {
+            float sum = 0.0f;
+            for (uint32_t x = 0; x < Size.x; ++x) {
+                const glm::vec4 p = channels(image[y * Size.x + x]);
+                sum += (0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b) / float(Size.x);
+            }
+            return sum;
+        };
+        const float sky = luma(Size.y / 2);
+        for (uint32_t y = 0; y + 1 < Size.y / 2; ++y) {
+            EXPECT_LT(luma(y), sky) << name << ": row " << y << " below the sky over the horizon";
+            EXPECT_GT(luma(y), 0.25f * sky) << name << ": row " << y << " is lit land, not black";
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -490,12 +523,11 @@ TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
         EXPECT_LE(glm::distance(plate[y], bare[y]), 0.02f) << "row " << y << " above the horizon shows the sky";
     }
     const glm::vec4 ground = plate[0];
-    EXPECT_GT(ground.g, bare[0].g + 0.05f) << "the plate's light ground far below the horizon";
-    EXPECT_GT(std::min({ground.r, ground.g, ground.b}), 0.6f * std::max({ground.r, ground.g, ground.b}));
+    EXPECT_GT(glm::distance(ground, plate[Size.y / 2]), 0.1f) << "the plate's land far below the horizon";
     // Each row below the horizon lies on the way from the haze just above the horizon to the
     // plate's ground: how far along it, and how far off it (a band of another colour; the mix is
-    // made in linear light, so the way bends a little through the tone curve; the sky's own land
-    // stood 0.33 off it).
+    // made in linear light, so the way bends a little through the tone curve, and the land's
+    // fields differ a little from row to row; the sky's own land stood 0.33 off it).
     const glm::vec3 haze(plate[Size.y / 2]);
     const glm::vec3 way = glm::vec3(ground) - haze;
     const auto covered = [&](uint32_t y) { return glm::dot(glm::vec3(plate[y]) - haze, way) / glm::dot(way, way); };
@@ -507,7 +539,7 @@ TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
     int between = 0;
     for (uint32_t y = 1; y < Size.y / 2; ++y) {
         EXPECT_GE(covered(y - 1) + 0.05f, covered(y)) << "the plate fades in steadily, row " << y;
-        EXPECT_LE(offTheWay(y), 0.06f) << "row " << y << " between the haze and the plate, no band of its own";
+        EXPECT_LE(offTheWay(y), 0.08f) << "row " << y << " between the haze and the plate, no band of its own";
         between += covered(y) > 0.15f && covered(y) < 0.85f ? 1 : 0;
     }
     EXPECT_GE(between, 2) << "no edge: the passage takes rows, not the one row at the horizon";
@@ -540,7 +572,7 @@ TEST_F(RendererTest, TheInstalledPlateFadesIntoTheHazeTowardsTheHorizon)
     const glm::vec4 above = channels(image[8 * 16 + 8]);
     const glm::vec4 near = channels(image[7 * 16 + 8]);
     const glm::vec4 steep = channels(image[0 * 16 + 8]);
-    EXPECT_GT(steep.g, above.g + 0.05f) << "the light plate stands out from the sky two degrees down";
+    EXPECT_GT(glm::distance(steep, above), 0.1f) << "the plate's land stands out from the sky two degrees down";
     EXPECT_LT(glm::distance(near, above), 0.6f * glm::distance(steep, above)) << "and fades into the haze";
     EXPECT_EQ(validationErrors(), "");
 }

@@ -69,6 +69,8 @@ rhi::DrawCall AlphaPass::prepareAlphaPassDrawCall(rhi::shader::UberParams params
     const bool whiteMode = m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value;
     params.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
     params.setEmptyMacro("WHITE_MODE", whiteMode);
+    // The layers' albedo images, from the tables updateMaterialUniforms binds.
+    setSceneTextureMacros(params, m_sceneRenderingManager);
     params.setConstant("MAX_DEPTHVALUES", m_layerCount);
     params.setEmptyMacro("TEXTURE_LOD_BIAS", !whiteMode);
     params.setConstant("REFLECTION_LAYER", reflectionLayer);

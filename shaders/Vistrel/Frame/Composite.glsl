@@ -4,8 +4,8 @@
 // its columns go once around, its rows from the horizon (top) down to the point below the viewer,
 // its alpha how much of the ground it covers; it fades into the horizon's haze, not into the sky's
 // own land.
-// Its colour is an albedo, lit as the model's level ground: by the sky's diffuse light and by the
-// sun through the air.
+// Its colour is an albedo, sRGB-encoded as the materials' images are, lit as the model's level
+// ground: by the sky's diffuse light and by the sun through the air.
 #if !defined(WHITE_BG) && (defined(_FRAGMENT_) || defined(HORIZONPLATE))
 #if defined(HORIZONPLATE) || !defined(SKY_SCREEN)
 layout(std140, set = 0, binding = 9) uniform CompositeParamsBlock
@@ -82,6 +82,7 @@ layout(set = 0, binding = 8) uniform sampler2D HorizonPlate;
 // far ground fades into: the sky box's texels nearer the horizon hold some of its land.
 const float HorizonHazeHeight = 0.03;
 #include "../Sky/HorizonPlate.glsl"
+#include "ColourEncoding.glsl"
 #endif
 
 
@@ -130,7 +131,7 @@ void main()
     if (direction.y < 0.0) {
         vec2 plateUv = horizonPlateUv(direction, CompositeParams.horizonPlateRotation);
         vec4 plate = textureLod(HorizonPlate, plateUv, 0.0);
-        vec3 plateLit = plate.rgb * inPlateLight;
+        vec3 plateLit = srgbToLinear(plate.rgb) * inPlateLight;
         // The plate covers the sky's own ground as far as its alpha says, and its ground lies far
         // away near the horizon and fades into the haze there, as the atmosphere's own land does
         // (the sky below the level, already in `sky`): seen from PlateViewHeight, through air that

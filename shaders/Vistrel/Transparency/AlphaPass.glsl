@@ -15,6 +15,9 @@
 // tiles). The shading of a layer takes its traced reflection (SPECULAR_RESULT) from the tiled
 // result, or with FULL_RES_SPEC from its own pixel.
 #define SHADED_GEOMETRY
+#if defined(SCENE_TEXTURES) && SCENE_TEXTURES == 1
+#extension GL_EXT_nonuniform_qualifier : require
+#endif
 #include "AlphaVertex.glsl"
 
 #if defined(_FRAGMENT_)
@@ -58,6 +61,9 @@ const uint inEntity = NoOcclusionRecord;
 
 void main()
 {
+    // The images' gradients, before the fragments of other layers leave.
+    vec2 uvDx = dFdx(inUv);
+    vec2 uvDy = dFdy(inUv);
     if (dot(AlphaPassCommonParams.sectionPlane.xyz, AlphaPassCommonParams.sectionPlane.xyz) > 0.0
         && dot(AlphaPassCommonParams.sectionPlane.xyz, inWorldPosition - CameraDataUbo.eyePosition)
                > AlphaPassCommonParams.sectionPlane.w) {
@@ -94,7 +100,7 @@ void main()
     if (layer < 0) {
         discard;
     }
-    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity);
+    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity, inUv, uvDx, uvDy);
     ivec2 texel = layerTexel(pixel, uint(layer), tiledSize);
 #if defined(NUM_SPEC_LAYERS) && NUM_SPEC_LAYERS > 0
     if (layer < min(NUM_SPEC_LAYERS, 4)) {
@@ -122,7 +128,7 @@ void main()
     if (layer != REFLECTION_LAYER) {
         discard;
     }
-    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity);
+    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity, inUv, uvDx, uvDy);
 #if defined(BACKGROUND_IS_TARGET)
     vec3 behind = imageLoad(CurrentSceneBuffer, pixel).rgb;
 #else

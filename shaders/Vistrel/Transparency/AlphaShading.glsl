@@ -11,6 +11,18 @@
 #include "../Sky/Circumsolar.glsl"
 #include "AlphaOcclusion.glsl"
 
+// With SCENE_TEXTURES a layer takes its material's albedo image as the opaque surfaces do: the
+// layers' own bindings take 8, so the texture tables sit above them.
+#if !defined(WEB_MODELS) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
+#define TEXTURE_TRANSFORMS_BINDING 25
+#define TEXTURE_HANDLES_BINDING 26
+#if SCENE_TEXTURES == 2
+#define SCENE_TEXTURES_BINDING 27
+#endif
+#include "../Frame/MaterialTextures.glsl"
+#define LAYER_TEXTURES
+#endif
+
 #if defined(WEB_MODELS)
 // The web scene side's draws bring their material's colour and opacity (but for programs whose
 // draws bring none, WEB_WITHOUT_OPACITY: their surfaces cover fully); the tint of what a layer
@@ -84,7 +96,21 @@ float sunShadow(vec3 worldPosition)
 #endif
 }
 
-LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint entity)
+// The material's albedo image at the fragment's texture coordinates (with their screen
+// gradients, taken before any branch), alpha -1 where it has none.
+vec4 layerImage(uint material, vec2 uv, vec2 uvDx, vec2 uvDy)
+{
+#if defined(LAYER_TEXTURES)
+    vec2 at = transformUv(material, AlbedoSlot, uv);
+    vec2 dx = transformUv(material, AlbedoSlot, uv + uvDx) - at;
+    vec2 dy = transformUv(material, AlbedoSlot, uv + uvDy) - at;
+    return sampleSlot(material, AlbedoSlot, at, dx, dy, vec4(-1.0));
+#else
+    return vec4(-1.0);
+#endif
+}
+
+LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint entity, vec2 uv, vec2 uvDx, vec2 uvDy)
 {
 #if defined(WEB_MODELS)
     vec3 albedo = srgbToLinear(clamp(BaseColorType.value.rgb, 0.0, 1.0));
@@ -96,6 +122,14 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint ent
     vec3 albedo = srgbToLinear(surface.rgb);
     float opacity = surface.a;
     vec3 tint = srgbToLinear(unpackUnorm4x8(materialWords[base + 1u]).rgb);
+    // A textured material's tint colours its image (the image fade blends from the plain colour
+    // to the tinted image, as on opaque surfaces); the light through it is not tinted by it.
+    vec4 image = layerImage(material, uv, uvDx, uvDy);
+    if (image.a >= 0.0) {
+        float imageFade = unpackUnorm4x8(materialWords[base + 2u]).z;
+        albedo = mix(albedo, srgbToLinear(image.rgb) * tint, imageFade);
+        tint = mix(tint, vec3(1.0), imageFade);
+    }
 #endif
 #if defined(WHITE_MODE)
     albedo = vec3(0.9);
@@ -145,5 +179,5 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint ent
 
 LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition)
 {
-    return shadeLayer(material, normal, worldPosition, NoOcclusionRecord);
+    return shadeLayer(material, normal, worldPosition, NoOcclusionRecord, vec2(0.0), vec2(0.0), vec2(0.0));
 }
