@@ -131,6 +131,9 @@ public:
 private:
     // Starts the movement control's orbit round the centre, with the floor it keeps above.
     void beginOrbit(const glm::vec3& centre);
+    // How far along a pick ray that hit nothing the orbit's centre lies: at the ray's point
+    // nearest the scene's centre, at least a metre ahead.
+    float pivotDistanceWithoutHit(const glm::vec3& origin, const glm::vec3& direction) const;
     void initialize();
     void updateMovementMode();
     void parseCameraVariable();

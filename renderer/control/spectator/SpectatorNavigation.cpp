@@ -292,12 +292,15 @@ void Spectator::setOrbitCenter(const glm::vec2& screen)
     const glm::vec2 s = m_cameraControl.performActiveScreenCoordinatesTransformation(screen);
     glm::vec3 origin;
     glm::vec3 direction;
-    const std::optional<float> hit = getCamera().getRayOriginAndDirection(s, origin, direction) && m_rayTest
-                                         ? m_rayTest(origin, direction)
-                                         : std::nullopt;
-    if (!hit) {
+    if (!getCamera().getRayOriginAndDirection(s, origin, direction)) {
         interruptOrbit();
         return;
+    }
+    // A drag that starts on the sky, past the scene, or while the physics world does not answer in
+    // time still turns the view: about the ray's point nearest the scene's centre.
+    std::optional<float> hit = m_rayTest ? m_rayTest(origin, direction) : std::nullopt;
+    if (!hit) {
+        hit = pivotDistanceWithoutHit(origin, direction);
     }
     const glm::vec3 centre = origin + direction * *hit;
     if (isOrthographic()) {
@@ -308,6 +311,16 @@ void Spectator::setOrbitCenter(const glm::vec2& screen)
         m_movementControl.addMovementUpdate(MovementUpdate::AdjustOrthoZDistance(farthest - *hit));
     }
     beginOrbit(centre);
+}
+
+float Spectator::pivotDistanceWithoutHit(const glm::vec3& origin, const glm::vec3& direction) const
+{
+    constexpr float NearestPivot = 1.0f;
+    constexpr float PivotWithoutScene = 10.0f;
+    if (!m_globalBoundingBox.isValid()) {
+        return PivotWithoutScene;
+    }
+    return std::max(NearestPivot, glm::dot(m_globalBoundingBox.getCenter() - origin, direction));
 }
 
 bool Spectator::setFlyToTeleportTargetByScreenCoordinate(const glm::vec2& screen)
