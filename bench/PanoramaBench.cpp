@@ -10,7 +10,12 @@
 // - "kept_MiB", "kept_shm_MiB": what stays resident (and of it shared) over the one before, once
 //   the view rests after the capture;
 // - for a panorama, "x_still_mem" and "x_still_time": its extra memory and its time over the
-//   still's of the same size, measured just before it (the goal: memory at most 2).
+//   still's of the same size, measured just before it (the goal: memory at most 2);
+//   "x_window_stills": its time over a still of the window's size (1280x720, `WindowStill`, run
+//   first), a person's usual still;
+// - "first_move_s": the time from the request to the first report of progress above 0, and
+//   "first_step_s" to the report that the panorama's first step (its metered starting view, one
+//   of seventeen at the default copy ratio) is done;
 // `PanoramaCancelled` cancels a panorama half way and gives what it keeps.
 //
 // Run: xvfb-run -a build/bench/bench_panorama [--benchmark_filter=/1024]
@@ -112,16 +117,31 @@ private:
 };
 
 std::atomic<float> captureProgress = 0.0f;
+// When the running capture's bar first moved, and when it first reached the share of its first
+// step (a panorama's metered starting view), in seconds since the request; negative until then.
+std::atomic<double> firstMoveSeconds = -1.0;
+std::atomic<double> firstStepSeconds = -1.0;
+std::atomic<float> firstStepShare = 1.0f;
+std::chrono::steady_clock::time_point captureStarted;
 
 void progressed(float share)
 {
     captureProgress = share;
+    double const since = std::chrono::duration<double>(std::chrono::steady_clock::now() - captureStarted).count();
+    if (share > 0.0f && firstMoveSeconds.load() < 0.0) {
+        firstMoveSeconds = since;
+    }
+    if (share >= firstStepShare.load() && firstStepSeconds.load() < 0.0) {
+        firstStepSeconds = since;
+    }
 }
 
-enum class Kind { Still, Panorama };
+enum class Kind { Still, WindowStill, Panorama };
 
 struct Figures {
     double seconds = 0;
+    double firstMove = -1;
+    double firstStep = -1;
     double peakRss = 0;
     double extra = 0;
     double shm = 0;
@@ -174,6 +194,8 @@ public:
         if (kind == Kind::Still) {
             command((L"r_captureResolution " + std::to_wstring(2 * resolution) + L" " + std::to_wstring(resolution))
                         .c_str());
+        } else if (kind == Kind::WindowStill) {
+            command((L"r_captureResolution " + std::to_wstring(Width) + L" " + std::to_wstring(Height)).c_str());
         } else {
             command((L"pa_resolution " + std::to_wstring(resolution)).c_str());
             // As the application asks for a panorama: no effect that depends on the slice's frame.
@@ -185,7 +207,7 @@ public:
         char const* const keep = std::getenv("VISTREL_BENCH_KEEP");
         std::filesystem::path const file =
             std::filesystem::temp_directory_path()
-            / ((kind == Kind::Still ? "vistrel-bench-still." : "vistrel-bench-panorama.")
+            / ((kind == Kind::Panorama ? "vistrel-bench-panorama." : "vistrel-bench-still.")
                + std::string(keep != nullptr && std::string(keep) == "png" ? "png" : "jpg"));
         std::filesystem::remove(file);
         if (Vistrel_WaitForLoopModeIdle(m_handle) != OK) {
@@ -200,7 +222,12 @@ public:
         double const shmBefore = processStatusBytes("RssShmem:");
         std::optional<MemoryPeak> peak(std::in_place);
         auto const started = std::chrono::steady_clock::now();
-        auto const start = kind == Kind::Still ? Vistrel_StartScreenshotCapturing : Vistrel_StartPanoramaCapturing;
+        captureStarted = started;
+        firstMoveSeconds = -1.0;
+        firstStepSeconds = -1.0;
+        // A mono panorama of the default copy ratio: the metered view and sixteen slices.
+        firstStepShare = kind == Kind::Panorama ? 1.0f / 17.0f : 1.0f;
+        auto const start = kind == Kind::Panorama ? Vistrel_StartPanoramaCapturing : Vistrel_StartScreenshotCapturing;
         if (start(m_handle, file.wstring().c_str(), vistrel::bench::CaptureFinish::finished, progressed) != OK) {
             vistrel::bench::CaptureFinish::await(nullptr);
             return std::nullopt;
@@ -213,6 +240,8 @@ public:
         int const code = finished ? result.get() : -1;
         vistrel::bench::CaptureFinish::await(nullptr);
         figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        figures.firstMove = firstMoveSeconds.load();
+        figures.firstStep = firstStepSeconds.load();
         peak->stop();
         if (code != (cancelHalfWay ? CANCELLED : OK)) {
             return std::nullopt;
@@ -235,8 +264,10 @@ private:
     std::string m_error;
 };
 
-// The still's figures by resolution, for the panorama's ratios.
+// The still's figures by resolution, for the panorama's ratios; and the still of the window's
+// size, a person's usual still.
 std::map<int, Figures> stills;
+std::optional<Figures> windowStill;
 
 void report(benchmark::State& state, Figures const& figures)
 {
@@ -246,6 +277,8 @@ void report(benchmark::State& state, Figures const& figures)
     state.counters["shm_MiB"] = figures.shm / MiB;
     state.counters["kept_MiB"] = figures.kept / MiB;
     state.counters["kept_shm_MiB"] = figures.keptShm / MiB;
+    state.counters["first_move_s"] = figures.firstMove;
+    state.counters["first_step_s"] = figures.firstStep;
 }
 
 void run(benchmark::State& state, Kind kind, bool cancelHalfWay)
@@ -256,7 +289,7 @@ void run(benchmark::State& state, Kind kind, bool cancelHalfWay)
         state.SkipWithError(house.error().c_str());
         return;
     }
-    if (!house.capture(kind, 64)) {
+    if (!house.capture(kind == Kind::WindowStill ? Kind::Still : kind, 64)) {
         state.SkipWithError("the first small capture did not finish");
         return;
     }
@@ -269,10 +302,17 @@ void run(benchmark::State& state, Kind kind, bool cancelHalfWay)
         report(state, *figures);
         if (kind == Kind::Still) {
             stills[resolution] = *figures;
-        } else if (!cancelHalfWay && stills.count(resolution) != 0) {
-            Figures const& still = stills[resolution];
-            state.counters["x_still_mem"] = figures->extra / std::max(still.extra, 1.0);
-            state.counters["x_still_time"] = figures->seconds / still.seconds;
+        } else if (kind == Kind::WindowStill) {
+            windowStill = *figures;
+        } else if (!cancelHalfWay) {
+            if (stills.count(resolution) != 0) {
+                Figures const& still = stills[resolution];
+                state.counters["x_still_mem"] = figures->extra / std::max(still.extra, 1.0);
+                state.counters["x_still_time"] = figures->seconds / still.seconds;
+            }
+            if (windowStill) {
+                state.counters["x_window_stills"] = figures->seconds / windowStill->seconds;
+            }
         }
     }
 }
@@ -280,6 +320,10 @@ void run(benchmark::State& state, Kind kind, bool cancelHalfWay)
 void Still(benchmark::State& state)
 {
     run(state, Kind::Still, false);
+}
+void WindowStill(benchmark::State& state)
+{
+    run(state, Kind::WindowStill, false);
 }
 void Panorama(benchmark::State& state)
 {
@@ -290,7 +334,9 @@ void PanoramaCancelled(benchmark::State& state)
     run(state, Kind::Panorama, true);
 }
 
-// Each still just before the panorama of its size.
+// A still of the window's size first (its argument is not used), then each still just before the
+// panorama of its size.
+BENCHMARK(WindowStill)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Still)->Arg(512)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Panorama)->Arg(512)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Still)->Arg(1024)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
@@ -83,15 +84,57 @@ QPoint Beside(QWidget const& window, QWidget const& mainWindow)
     QSize const frame = window.size() + (main.size() - mainWindow.size());
     QScreen const* screen = mainWindow.screen();
     QRect const area = screen != nullptr ? screen->availableGeometry() : main;
-    int left = main.right() + 1;
-    if (left + frame.width() > area.right() + 1) {
-        left = area.right() + 1 - frame.width();
-    }
-    int const top = std::min(main.top(), area.bottom() + 1 - frame.height());
-    return QPoint(std::max(left, area.left()), std::max(top, area.top())) + inFrame;
+    return SideWindowFramePlace(area, main, mainWindow.geometry(), frame) + inFrame;
+}
+
+// The part of the screen a rectangle shares with another, in pixels.
+long long Shared(QRect const& a, QRect const& b)
+{
+    QRect const both = a.intersected(b);
+    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
 }
 
 } // namespace
+
+QPoint SideWindowFramePlace(QRect const& screen, QRect const& mainFrame, QRect const& mainArea, QSize const& frame)
+{
+    int const w = frame.width();
+    int const h = frame.height();
+    // Wholly on the screen where it fits; against its top left where it does not.
+    auto const onScreen = [&](int x, int y) {
+        return QPoint(std::max(screen.left(), std::min(x, screen.right() + 1 - w)),
+                      std::max(screen.top(), std::min(y, screen.bottom() + 1 - h)));
+    };
+    QRect const titleBar(mainFrame.left(), mainFrame.top(), mainFrame.width(),
+                         std::max(0, mainArea.top() - mainFrame.top()));
+    int const belowTitle = std::max(screen.top(), mainArea.top());
+    // Beside the main window (right, left, below, above) where one of these leaves it wholly clear;
+    // else the screen's corner below the main window's title bar that leaves the title bar (with
+    // its buttons) clear before all, and then hides the least of the main window's own area.
+    QPoint const beside[] = {onScreen(mainFrame.right() + 1, mainFrame.top()),
+                             onScreen(mainFrame.left() - w, mainFrame.top()),
+                             onScreen(mainFrame.right() + 1 - w, mainFrame.bottom() + 1),
+                             onScreen(mainFrame.right() + 1 - w, mainFrame.top() - h)};
+    for (QPoint const& candidate : beside) {
+        if (!QRect(candidate, frame).intersects(mainFrame)) {
+            return candidate;
+        }
+    }
+    QPoint const corners[] = {onScreen(screen.right() + 1 - w, belowTitle),
+                              onScreen(screen.right() + 1 - w, screen.bottom() + 1 - h),
+                              onScreen(screen.left(), belowTitle), onScreen(screen.left(), screen.bottom() + 1 - h)};
+    auto const cost = [&](QPoint const& at) {
+        QRect const placed(at, frame);
+        return std::pair(Shared(placed, titleBar), Shared(placed, mainArea));
+    };
+    QPoint best = corners[0];
+    for (QPoint const& candidate : corners) {
+        if (cost(candidate) < cost(best)) {
+            best = candidate;
+        }
+    }
+    return best;
+}
 
 void OpenBeside(QWidget& window, QWidget const* mainWindow)
 {
@@ -101,6 +144,16 @@ void OpenBeside(QWidget& window, QWidget const* mainWindow)
         place = new Place(window);
     }
     if (!window.isVisible() && !place->movedByPerson() && mainWindow != nullptr && mainWindow->isVisible()) {
+        // Placed at the size it shows with: showing lays it out and grows it to its layout's
+        // least size only after it was placed (a window sized smaller opened mostly off the screen).
+        window.ensurePolished();
+        if (QLayout* layout = window.layout()) {
+            layout->activate();
+        }
+        if (!window.testAttribute(Qt::WA_Resized)) {
+            window.adjustSize();
+        }
+        window.resize(window.size().expandedTo(window.minimumSizeHint()));
         place->give(Beside(window, *mainWindow));
     }
     activate(&window);

@@ -340,6 +340,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         startVrBatchCapture();
     }
     reportProgress();
+    m_captureFrameJustFinished = false;
 }
 
 void CaptureController::startVrBatchCapture()
@@ -561,11 +562,17 @@ void CaptureController::onCaptureFrameFinished(const CaptureTextures& textures, 
         return;
     }
     executor.executePendingDrawCommands();
+    m_captureFrameJustFinished = true;
     if (m_video && m_video->isActive() && renderInstanceIndex == 0) {
         m_video->onCaptureFrameFinished(textures, executor);
     }
     m_screenshot->onCaptureFrameFinished(textures, renderInstanceIndex, executor);
     m_panorama.onCaptureFrameFinished(textures, executor);
+    // Each slice converges afresh, also one that looks the way the last one did (the slices of a
+    // whole width's copy ratio): without a restart its convergence would never complete again.
+    if (m_panorama.isActive()) {
+        m_renderingMode.interrupt(rl::InterruptionRequest::MOVEMENT);
+    }
 }
 
 bool CaptureController::isCapturingFixedFPSVideo() const
@@ -649,10 +656,23 @@ float CaptureController::getProgress() const
     case Process::Video:
         return m_video ? m_video->getProgress() : 0.0f;
     case Process::Panorama:
-        return m_panorama.getProgress();
+        return panoramaProgress();
     default:
         return 0.0f;
     }
+}
+
+float CaptureController::panoramaProgress() const
+{
+    const int32_t slices = m_panorama.getNumExpectedFrames();
+    if (slices == 0) {
+        return m_panorama.getProgress();
+    }
+    // Before the next frame restarts the convergence, the count is that of the frame just finished.
+    const float converged = m_captureFrameJustFinished.load() ? 0.0f : m_renderingMode.getFrameAccumulationPercentage();
+    const float done =
+        (m_panorama.isExposureMetered() ? 1.0f : 0.0f) + static_cast<float>(m_panorama.getNumFinishedFrames());
+    return std::min(1.0f, (done + converged) / static_cast<float>(slices + 1));
 }
 
 bool CaptureController::showRendererProgressBar() const

@@ -168,6 +168,9 @@ public:
     std::shared_ptr<rhi::Texture2D> getPanoramaWipTexture() const override;
 
 private:
+    // The panorama's share of its frames (the starting view metered first, then the slices), the
+    // frame being drawn counted by how far it has converged: the bar moves from the first frame on.
+    float panoramaProgress() const;
     void connectConsole();
     void startCapturing(const CaptureRequest& request, rhi::RenderExecutor& executor);
     void finishCapturing(VistrelResult result, rhi::RenderExecutor& executor);
@@ -214,6 +217,8 @@ private:
     std::function<void(VistrelResult)> m_apiPreviewClosedCallback;
     std::function<void(float)> m_progressCallback;
     float m_lastReportedProgress = -1.0f;
+    // A capture frame finished in the frame before this one, whose convergence has not restarted.
+    std::atomic<bool> m_captureFrameJustFinished{false};
     std::chrono::steady_clock::time_point m_lastProgressReportTime = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_requestTime = std::chrono::steady_clock::now();
 

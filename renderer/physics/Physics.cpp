@@ -45,7 +45,7 @@ Physics::~Physics()
     cleanupBullet();
 }
 
-void Physics::enqueue(std::function<void()> task) const
+void Physics::enqueue(std::function<void()> task, TaskKind kind) const
 {
     {
         const std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -53,7 +53,7 @@ void Physics::enqueue(std::function<void()> task) const
             LOGW << "Attempt to add task after physics thread was stopped!";
             return;
         }
-        m_tasks.push_back(std::move(task));
+        m_tasks.push_back({std::move(task), kind});
     }
     m_queueCondition.notify_one();
 }
@@ -78,11 +78,11 @@ void Physics::workerLoop()
         std::function<void()> task;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
-            m_queueCondition.wait(lock, [this]() { return !m_running || (!m_tasks.empty() && !m_paused); });
+            m_queueCondition.wait(lock, [this]() { return !m_running || frontTaskRunnable(); });
             if (m_tasks.empty()) {
                 break;
             }
-            task = std::move(m_tasks.front());
+            task = std::move(m_tasks.front().run);
             m_tasks.pop_front();
         }
         Crasher::CrashIfRequired(Crasher::CrashPhase::Physics, m_registry.crash_sim.value);

@@ -4,7 +4,9 @@
 // object is created, changed, stepped, queried and destroyed there; other threads queue tasks in
 // a first-in-first-out queue. The render loop meets the worker once per frame at a barrier
 // (`waitForAsyncSimulationToComplete`, bounded) and then lets it simulate the next frame
-// (`updateSimulationAsync`) while it renders. Every wait on the worker is bounded except
+// (`updateSimulationAsync`) while it renders. Between the two the worker holds its changes back,
+// but a query that only reads the world runs when nothing that changes it is queued before it:
+// the application's thread picks while the render thread holds the frame. Every wait on the worker is bounded except
 // `flushTasks`, which keeps waking the worker until its task has run or the worker crashed.
 //
 // Slices: Physics.cpp (worker, queue, barrier, simulation, bodies), PhysicsQueries.cpp (queries).
@@ -105,11 +107,29 @@ public:
     float getStepLength() const noexcept { return m_stepControl.getValue(); }
 
 private:
+    // What a queued task does to the world: a reading task may run while the frame holds the
+    // worker paused, as long as no changing task is queued before it.
+    enum class TaskKind { Changes, Reads };
+    struct QueuedTask {
+        std::function<void()> run;
+        TaskKind kind;
+    };
     // Queues a callable (or runs it at once on the worker); its future reports a broken promise
     // when the worker was already stopped.
     template <typename T>
-    std::future<T> pushAsyncTask(std::function<T()> callable) const;
-    void enqueue(std::function<void()> task) const;
+    std::future<T> pushAsyncTask(std::function<T()> callable, TaskKind kind = TaskKind::Changes) const;
+    // A task that only reads the world (the queries).
+    template <typename T>
+    std::future<T> pushQuery(std::function<T()> callable) const
+    {
+        return pushAsyncTask<T>(std::move(callable), TaskKind::Reads);
+    }
+    void enqueue(std::function<void()> task, TaskKind kind) const;
+    // Under m_queueMutex: whether the front task may run now.
+    bool frontTaskRunnable() const noexcept
+    {
+        return !m_tasks.empty() && (!m_paused || m_tasks.front().kind == TaskKind::Reads);
+    }
     // Waits at most 100 ms for a query; a time-out answers `failure`, or throws once when the
     // worker crashed.
     template <typename T>
@@ -156,7 +176,7 @@ private:
     const renderer::CVarRegistry& m_registry;
     mutable std::mutex m_queueMutex;
     mutable std::condition_variable m_queueCondition;
-    mutable std::deque<std::function<void()>> m_tasks;
+    mutable std::deque<QueuedTask> m_tasks;
     std::atomic<bool> m_simulating{false};
     bool m_running = true;
     float m_accumulator = 0.0f;
@@ -172,7 +192,7 @@ private:
 };
 
 template <typename T>
-std::future<T> Physics::pushAsyncTask(std::function<T()> callable) const
+std::future<T> Physics::pushAsyncTask(std::function<T()> callable, TaskKind kind) const
 {
     auto task = std::make_shared<std::packaged_task<T()>>(std::move(callable));
     std::future<T> future = task->get_future();
@@ -180,7 +200,7 @@ std::future<T> Physics::pushAsyncTask(std::function<T()> callable) const
         (*task)();
         return future;
     }
-    enqueue([task]() { (*task)(); });
+    enqueue([task]() { (*task)(); }, kind);
     return future;
 }
 

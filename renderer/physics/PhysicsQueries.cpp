@@ -163,7 +163,7 @@ RayTestResult Physics::rayTestImpl(const glm::vec3& from, const glm::vec3& to, C
 std::future<RayTestResult> Physics::rayTestAsync(const glm::vec3& from, const glm::vec3& to, CollisionType group,
                                                  CollisionType mask) const
 {
-    return pushAsyncTask<RayTestResult>([this, from, to, group, mask]() { return rayTestImpl(from, to, group, mask); });
+    return pushQuery<RayTestResult>([this, from, to, group, mask]() { return rayTestImpl(from, to, group, mask); });
 }
 
 RayTestResult Physics::rayTest(const glm::vec3& from, const glm::vec3& to, CollisionType group,
@@ -178,7 +178,7 @@ RayTestResult Physics::rayTest(const glm::vec3& from, const glm::vec3& to, Colli
 std::future<std::vector<RayTestResult>> Physics::rayTestBatchAsync(const std::vector<RayTestRequest>& requests,
                                                                    CollisionType group, CollisionType mask) const
 {
-    return pushAsyncTask<std::vector<RayTestResult>>([this, requests, group, mask]() {
+    return pushQuery<std::vector<RayTestResult>>([this, requests, group, mask]() {
         std::vector<RayTestResult> results;
         results.reserve(requests.size());
         for (const RayTestRequest& request : requests) {
@@ -203,7 +203,7 @@ RayTestResult Physics::sphereSweepTest(const glm::vec3& from, const glm::vec3& t
     if (m_crashReported) {
         return {};
     }
-    auto task = pushAsyncTask<RayTestResult>([this, from, to, radius, group, mask]() {
+    auto task = pushQuery<RayTestResult>([this, from, to, radius, group, mask]() {
         RayTestResult result;
         btSphereShape sphere(radius);
         const btQuaternion noRotation(0, 0, 0, 1);
@@ -231,7 +231,7 @@ bool Physics::shapeTestAny(std::function<std::unique_ptr<btCollisionShape>()> ma
     if (m_crashReported) {
         return false;
     }
-    auto task = pushAsyncTask<bool>([this, makeShape, placement, group, mask]() {
+    auto task = pushQuery<bool>([this, makeShape, placement, group, mask]() {
         const std::unique_ptr<btCollisionShape> shape = makeShape();
         btCollisionObject object;
         object.setCollisionShape(shape.get());
@@ -270,7 +270,7 @@ bool Physics::collisionTestAny(const glm::mat4& transform, const std::shared_ptr
     if (m_crashReported || !shape) {
         return false;
     }
-    auto task = pushAsyncTask<bool>([this, transform, shape, group, mask]() {
+    auto task = pushQuery<bool>([this, transform, shape, group, mask]() {
         const XForm placement(transform);
         const std::shared_ptr<btCollisionShape> bulletShape = shape->getBulletShape(placement.getScale());
         if (!bulletShape) {
@@ -293,7 +293,7 @@ MeshRayCastResult Physics::rayTest(const std::shared_ptr<MeshCollisionShape>& me
     if (m_crashReported || !mesh) {
         return failure;
     }
-    auto task = pushAsyncTask<MeshRayCastResult>([mesh, from, to]() {
+    auto task = pushQuery<MeshRayCastResult>([mesh, from, to]() {
         MeshRayCastResult result;
         const std::shared_ptr<btBvhTriangleMeshShape> shape = mesh->getBulletShape();
         if (!shape) {

@@ -1,8 +1,8 @@
 // The studio's side windows as a person meets them, across the real processes on the studio's
 // desktop under openbox with the host's window open: the materials, lights and general settings
 // windows opened from the host's toolbar come up beside the main window (to its right when the
-// screen has room, else against the screen's right edge), where the render view's middle stays in
-// sight on the screen; the materials window, dragged by its title bar elsewhere, opens there again,
+// screen has room), wholly on the screen and clear of the main window's title bar, where the render
+// view's middle stays in sight on the screen, also with the main window maximised; the materials window, dragged by its title bar elsewhere, opens there again,
 // also at the next start. Closing the host's window with a change not saved, while the materials
 // and general settings windows are open and the materials window, moved over the host's, has the
 // keyboard, brings the host's question whether to save in front of them, wholly in sight; "No"
@@ -115,11 +115,34 @@ std::uint32_t ShownWindowNamed(std::string const& title)
     return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
 }
 
-// The side window, just opened, stands beside the main window's frame, or at the screen's right
-// edge when the screen has no room to its right; level with the main window's top or higher, wholly
-// on the screen; and the screen shows the render view's middle. The window manager frames and
-// places the window after it is shown (on a loaded machine the frame first stood elsewhere): the
-// place is read once the frame is there.
+// The side window's frame stands wholly on the screen and clear of the main window's title bar
+// (with its close button). The window manager frames and places the window after it is shown (on
+// a loaded machine the frame first stood elsewhere): the place is read once the frame is there.
+void ExpectWhollyOnTheScreenClearOfTheTitleBar(std::uint32_t main, std::uint32_t side)
+{
+    XWindow const window(side);
+    Area const screen = AreaOf(window.root());
+    Area const mainFrame = AreaOf(XWindow(main).parent());
+    Area const titleBar{mainFrame.x, mainFrame.y, mainFrame.width, AreaOf(main).y - mainFrame.y};
+    auto const placed = [&] {
+        Area const frame = AreaOf(window.parent());
+        bool const onScreen = frame.x >= 0 && frame.y >= 0 && frame.right() <= screen.width + 2
+                              && frame.y + frame.height <= screen.height + 2;
+        // Within the 2 pixels a frame's border may differ by between a maximised window and others.
+        bool const clear = frame.right() <= titleBar.x + 2 || frame.x + 2 >= titleBar.right()
+                           || frame.y + frame.height <= titleBar.y + 2 || frame.y + 2 >= titleBar.y + titleBar.height;
+        return onScreen && clear;
+    };
+    Area const frame = AreaOf(window.parent());
+    EXPECT_TRUE(XWindow(window.parent()).waitUntil(placed, XWindow::SettleBound))
+        << "frame " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height << " on a screen of "
+        << screen.width << "x" << screen.height << ", the main window's title bar " << titleBar.x << "," << titleBar.y
+        << " " << titleBar.width << "x" << titleBar.height;
+}
+
+// The side window, just opened, stands beside the main window's frame when the screen has room
+// for it there (to the right first), wholly on the screen and clear of the main window's title
+// bar; and the screen shows the render view's middle.
 void ExpectBesideTheMainWindow(StudioInHost const& product, std::uint32_t side)
 {
     auto const main = static_cast<std::uint32_t>(WindowOf(product, "Main window"));
@@ -130,18 +153,15 @@ void ExpectBesideTheMainWindow(StudioInHost const& product, std::uint32_t side)
     Area const screen = AreaOf(window.root());
     Area const mainFrame = AreaOf(XWindow(main).parent());
     bool roomToTheRight = false;
-    Area frame;
     auto const besideTheMainWindow = [&] {
-        frame = AreaOf(window.parent());
+        Area const frame = AreaOf(window.parent());
         roomToTheRight = mainFrame.right() + frame.width <= screen.width;
-        return roomToTheRight ? std::abs(frame.x - mainFrame.right()) <= 2
-                              : std::abs(frame.right() - screen.width) <= 2;
+        return !roomToTheRight || (std::abs(frame.x - mainFrame.right()) <= 2 && frame.y <= mainFrame.y + 2);
     };
     EXPECT_TRUE(XWindow(window.parent()).waitUntil(besideTheMainWindow, XWindow::SettleBound))
-        << (roomToTheRight ? "to the main window's right" : "against the screen's right edge");
-    EXPECT_LE(frame.y, mainFrame.y + 2);
-    EXPECT_GE(frame.y, 0);
-    EXPECT_LE(frame.y + frame.height, screen.height + 2);
+        << "to the main window's right, level with its top or higher";
+    ExpectWhollyOnTheScreenClearOfTheTitleBar(main, side);
+    Area const frame = AreaOf(window.parent());
     Area const view = AreaOf(render);
     EXPECT_FALSE(frame.holds(view.x + view.width / 2, view.y + view.height / 2));
     EXPECT_TRUE(InSight(render, Area{view.width / 2 - 8, view.height / 2 - 8, 16, 16}))
@@ -183,6 +203,36 @@ TEST(StudioSideWindowsInHost, TheLightsAndSettingsWindowsOpenBesideTheRenderView
         ASSERT_TRUE(XWindow(window).requestClose());
         ASSERT_TRUE(XWindow(window).waitForViewable(false));
     }
+}
+
+// The main window maximised with a double click on its title bar, as a person does: the visual
+// settings, sized by their layout only when first shown, open wholly on the screen, clear of the
+// main window's title bar and its buttons.
+TEST(StudioSideWindowsInHost, WithTheMainWindowMaximisedTheVisualSettingsOpenWhollyOnTheScreen)
+{
+    ProductWithHostWindow product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    auto const main = static_cast<std::uint32_t>(WindowOf(product, "Main window"));
+    ASSERT_NE(main, 0u);
+    XWindow const mainWindow(main);
+    Area const screen = AreaOf(mainWindow.root());
+    Area const before = AreaOf(mainWindow.parent());
+    std::ostringstream doubleClick;
+    doubleClick << "xdotool mousemove " << before.x + before.width / 3 << ' '
+                << before.y + (AreaOf(main).y - before.y) / 2 << " click --repeat 2 --delay 100 1";
+    std::string ignored;
+    ASSERT_TRUE(CommandOutput(doubleClick.str(), ignored));
+    ASSERT_TRUE(XWindow(mainWindow.parent()).waitUntil([&] {
+        Area const frame = AreaOf(mainWindow.parent());
+        return frame.width >= screen.width - 2 && frame.height >= screen.height - 40;
+    })) << "the main window did not maximise";
+
+    // The toolbar's button, as a person clicks it (the host's window is behind the main window).
+    ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
+    std::uint32_t const window = ShownWindowNamed("Visual Settings");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(XWindow(window).waitForViewable(true));
+    ExpectWhollyOnTheScreenClearOfTheTitleBar(main, window);
 }
 
 TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenWhereThePersonLeftIt)

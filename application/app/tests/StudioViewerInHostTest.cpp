@@ -264,8 +264,9 @@ INSTANTIATE_TEST_SUITE_P(StudioViewerInHost, Walking,
 
 // A person looks up at the block from eye height, chooses the orthographic projection in the
 // tool bar's menu and then the perspective one again, and walks (Space): the orthographic view
-// backed the viewer along its view out of the scene, under the ground face, and walking stands it
-// on the ground again, with the sky above and the lit ground below.
+// backs the viewer along its view out of the scene, under the ground face; the perspective one
+// stands it where it stood, with the sky above and the lit ground below, and walking keeps it on
+// the ground.
 TEST(StudioViewerInHost, WalkingAfterAnOrthographicViewStandsOnTheGround)
 {
     Product product;
@@ -300,7 +301,7 @@ TEST(StudioViewerInHost, WalkingAfterAnOrthographicViewStandsOnTheGround)
         ASSERT_FALSE(shown.isNull()) << product.logs();
         ASSERT_FALSE(same(shown, before)) << projection << " did not change the view";
     }
-    ASSERT_FALSE(onTheGround(shown)) << "the orthographic view left the viewer where it stood";
+    EXPECT_TRUE(onTheGround(shown)) << "back in perspective the viewer is lost out of the scene";
 
     std::string const walk = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
                              + std::to_string(render) + " 100 80 click 1 key space";

@@ -230,6 +230,34 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
     EXPECT_GT(at(64, 8, 2), at(64, 8, 0)) << "sky in the upper half";
 }
 
+// A panorama's progress moves while its first frames converge, not only as each slice is
+// stitched: a person watching the bar does not take it for hung. Six slices (half the width
+// each), each converged over twelve frames: the bar reports growing values below a slice's share
+// before the first slice is in, and never more than the whole.
+TEST_F(Capture, APanoramasProgressMovesWithinItsFirstSlice)
+{
+    command(L"api_captureProgressReportInterval 0");
+    panorama(vistrel::testing::runRoot() / "capture" / "progress.png", L"0.5", 64, 12);
+    std::lock_guard lock(reports().mutex);
+    const std::vector<float>& progress = reports().progress;
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LE(progress.back(), 1.0f);
+    const auto early =
+        std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0.0f && p < 1.0f / 6.0f; });
+    EXPECT_GE(early, 3) << "the bar stood still until the first of six slices was in";
+}
+
+// Slices that copy the whole width each (a copy ratio of 1) look the same way as the slice
+// before them: each still converges and the panorama is written.
+TEST_F(Capture, APanoramaOfWholeWidthSlicesIsWritten)
+{
+    command(L"g_hour 10");
+    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "whole.png", L"1");
+    ASSERT_EQ(image.width, 128u);
+    EXPECT_GT(image.meanBrightness(), 10.0);
+}
+
 // A person on a wide grey ground beside a large white wall, in a low morning sun (its glint on
 // the ground lies far from the person's feet), takes panoramas of 512 x 256 with the camera's
 // automatic exposure on.

@@ -134,6 +134,7 @@ MovementMode Spectator::getCurrentMovementMode() const
 void Spectator::update(const Aabb& globalBox, bool physicsStepDone)
 {
     m_globalBoundingBox = globalBox;
+    followProjectionChange();
     if (m_orthoFitPending && globalBox.isValid() && m_cameraControl.getPendingCameraParams().getSetFields() == 0) {
         if (isOrthographic()) {
             setOrthoWindowToGlobalGeometricBB();

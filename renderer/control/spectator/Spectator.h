@@ -131,6 +131,12 @@ public:
 private:
     // Starts the movement control's orbit round the centre, with the floor it keeps above.
     void beginOrbit(const glm::vec3& centre);
+    // How far along a pick ray that hit nothing the orbit's centre lies: at the ray's point
+    // nearest the scene's centre, at least a metre ahead.
+    float pivotDistanceWithoutHit(const glm::vec3& origin, const glm::vec3& direction) const;
+    // Notes the pose the orthographic projection starts from and brings the viewer back in when
+    // the perspective one returns.
+    void followProjectionChange();
     void initialize();
     void updateMovementMode();
     void parseCameraVariable();
@@ -150,6 +156,15 @@ private:
     glm::vec3 m_handedTranslation{0.0f};
     glm::quat m_handedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_orthoFitPending = false;
+    struct OrthoEntry {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    // The pose the orthographic projection took over, and how far it has backed the viewer out
+    // of the scene along its view since.
+    std::optional<OrthoEntry> m_orthoEntry;
+    float m_orthoBacking = 0.0f;
+    bool m_wasOrthographic = false;
     bool m_teleportAllowed = true;
     RayTest m_rayTest;
     std::shared_ptr<SpectatorTeleporter> m_teleporter;

@@ -79,6 +79,9 @@ void Spectator::elevate(float speed)
 
 void Spectator::setPosition(const glm::vec3& position)
 {
+    // A position given while orthographic is the one the perspective view comes back to.
+    m_orthoEntry.reset();
+    m_orthoBacking = 0.0f;
     const glm::vec3 offset = m_registry.vr_hmd.value
                                  ? m_movementControl.getCurrentTranslation() - getCamera().getPosition()
                                  : glm::vec3(0.0f);
@@ -159,6 +162,7 @@ void Spectator::placeOutsideGeometricBB(const glm::vec3& position, const glm::ma
     const float u = zMax + 0.05001f - (viewMatrix * glm::vec4(position, 1.0f)).z;
     if (u > 1e-5f) {
         m_movementControl.addMovementUpdate(MovementUpdate::AdjustOrthoZDistance(u));
+        m_orthoBacking += u;
     }
 }
 
@@ -292,12 +296,15 @@ void Spectator::setOrbitCenter(const glm::vec2& screen)
     const glm::vec2 s = m_cameraControl.performActiveScreenCoordinatesTransformation(screen);
     glm::vec3 origin;
     glm::vec3 direction;
-    const std::optional<float> hit = getCamera().getRayOriginAndDirection(s, origin, direction) && m_rayTest
-                                         ? m_rayTest(origin, direction)
-                                         : std::nullopt;
-    if (!hit) {
+    if (!getCamera().getRayOriginAndDirection(s, origin, direction)) {
         interruptOrbit();
         return;
+    }
+    // A drag that starts on the sky, past the scene, or while the physics world does not answer in
+    // time still turns the view: about the ray's point nearest the scene's centre.
+    std::optional<float> hit = m_rayTest ? m_rayTest(origin, direction) : std::nullopt;
+    if (!hit) {
+        hit = pivotDistanceWithoutHit(origin, direction);
     }
     const glm::vec3 centre = origin + direction * *hit;
     if (isOrthographic()) {
@@ -306,8 +313,19 @@ void Spectator::setOrbitCenter(const glm::vec2& screen)
             farthest = std::max(farthest, glm::distance(centre, corner));
         }
         m_movementControl.addMovementUpdate(MovementUpdate::AdjustOrthoZDistance(farthest - *hit));
+        m_orthoBacking += farthest - *hit;
     }
     beginOrbit(centre);
+}
+
+float Spectator::pivotDistanceWithoutHit(const glm::vec3& origin, const glm::vec3& direction) const
+{
+    constexpr float NearestPivot = 1.0f;
+    constexpr float PivotWithoutScene = 10.0f;
+    if (!m_globalBoundingBox.isValid()) {
+        return PivotWithoutScene;
+    }
+    return std::max(NearestPivot, glm::dot(m_globalBoundingBox.getCenter() - origin, direction));
 }
 
 bool Spectator::setFlyToTeleportTargetByScreenCoordinate(const glm::vec2& screen)
@@ -440,6 +458,32 @@ void Spectator::setGlobalBBoxView(int view, const Aabb& box)
     }
     setViewDirection(glm::normalize(v.direction), glm::vec3(0.0f, 1.0f, 0.0f));
     setPosition(box.getCenter() - v.direction * d);
+}
+
+void Spectator::followProjectionChange()
+{
+    const bool orthographic = isOrthographic();
+    if (orthographic == m_wasOrthographic) {
+        return;
+    }
+    m_wasOrthographic = orthographic;
+    if (orthographic) {
+        m_orthoEntry = OrthoEntry{m_movementControl.getCurrentTranslation(), m_movementControl.getCurrentRotation()};
+        m_orthoBacking = 0.0f;
+        return;
+    }
+    // The orthographic view stood the viewer back out of the scene along its view, where the
+    // perspective one would show the ground's edge from afar (or from under it): unturned, the
+    // viewer stands where it stood before; turned, it comes as far forward as it was moved back.
+    constexpr float SameTurn = 1e-6f;
+    if (m_orthoEntry
+        && std::fabs(glm::dot(m_orthoEntry->rotation, m_movementControl.getCurrentRotation())) > 1.0f - SameTurn) {
+        m_movementControl.addMovementUpdate(MovementUpdate::SetWorldspaceTranslation(m_orthoEntry->position));
+    } else if (m_orthoBacking > 0.0f) {
+        m_movementControl.addMovementUpdate(MovementUpdate::AdjustOrthoZDistance(-m_orthoBacking));
+    }
+    m_orthoEntry.reset();
+    m_orthoBacking = 0.0f;
 }
 
 void Spectator::setOrthoWindowToGlobalGeometricBB()

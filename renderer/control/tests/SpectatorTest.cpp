@@ -150,3 +150,46 @@ TEST_F(SpectatorFixture, WithoutAWalkingBodyTheViewerFlies)
     EXPECT_TRUE(registry.sp_fly.value);
     EXPECT_FALSE(spectator.getIsWalkModeAllowed());
 }
+
+// Orthographic, the viewer stands back out of the scene along its view (here, looking up from eye
+// height in the middle of it); perspective again, it stands in the scene where
+// it stood, or, turned meanwhile, as far forward along its new view as it was moved back.
+TEST_F(SpectatorFixture, BackFromOrthographicTheViewerStandsInTheSceneAgain)
+{
+    const struct {
+        const char* how;
+        bool turn;
+    } rows[] = {{"untouched", false}, {"turned while orthographic", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        const glm::vec3 eye(1.0f, 1.7f, 2.0f);
+        spectator.setPosition(eye);
+        spectator.setViewDirection(glm::normalize(glm::vec3(0.0f, 0.5f, -1.0f)), {0.0f, 1.0f, 0.0f});
+        frames(2);
+        glm::vec3 backed(0.0f);
+        for (const CameraParams::ProjectionType projection : {CameraParams::ORTHOGRAPHIC, CameraParams::PERSPECTIVE}) {
+            CameraParams params;
+            params.setProjectionType(projection);
+            cameraControl.updateCameraParams(params);
+            frames(3);
+            if (projection == CameraParams::ORTHOGRAPHIC) {
+                ASSERT_FALSE(world.isInside(camera().getPosition())) << "backed out of the scene";
+                if (row.turn) {
+                    spectator.setOrbitCenterPoint(world.getCenter());
+                    spectator.orbit({200.0f, 0.0f});
+                    frames(30);
+                }
+                backed = camera().getPosition();
+            }
+        }
+        frames(3);
+        const glm::vec3 at = camera().getPosition();
+        if (!row.turn) {
+            EXPECT_NEAR(glm::distance(at, eye), 0.0f, 1e-4f);
+            continue;
+        }
+        EXPECT_GT(std::fabs(camera().getView().x), 0.05f) << "the turn stays";
+        EXPECT_GT(at.y, 0.0f);
+        EXPECT_LT(glm::distance(at, world.getCenter()), glm::distance(backed, world.getCenter()) - 1.0f);
+    }
+}

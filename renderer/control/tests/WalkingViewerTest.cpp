@@ -4,6 +4,7 @@
 #include "control/camera/CameraControl.h"
 #include "control/handlers/InputHandlerBase.h"
 #include "control/handlers/KeyCodes.h"
+#include "InputHandlerTestDoubles.h"
 #include "control/spectator/PhysicWalkingBody.h"
 #include "control/spectator/Spectator.h"
 #include "world/time/TimeOfDay.h"
@@ -80,8 +81,8 @@ protected:
     std::shared_ptr<world::PhysicWalkingBody> walkingBody =
         std::make_shared<world::PhysicWalkingBody>(physics, registry);
     world::TimeOfDay timeOfDay{registry};
-    std::shared_ptr<input::InputInternalMacOS_EmptyStub> input =
-        std::make_shared<input::InputInternalMacOS_EmptyStub>(registry);
+    // It takes the pointer as a window does while a drag turns the view.
+    std::shared_ptr<input::testing::LockingInput> input = std::make_shared<input::testing::LockingInput>(registry);
     input::InputHandlerBase handler{registry, []() { return FRAME; }, timeOfDay, input, spectator};
 };
 
@@ -112,6 +113,42 @@ TEST_F(WalkingViewerFixture, FlyingViewerPassesThroughAndOrbitsAroundThePointHit
     input->handleKeyUp(input::KeyCode::W);
     input->handleMouseDown(input::MouseCode::Right, false, true, false, {0.5f, 0.9f}, {320.0f, 400.0f});
     EXPECT_TRUE(spectator.getMovementControl().isOrbiting());
+}
+
+// A right drag turns the view wherever it starts: on the sky or past the end of the floor the
+// ray hits nothing, and the view turns about the ray's point nearest the scene's centre.
+TEST_F(WalkingViewerFixture, ARightDragThatStartsOnNothingStillTurnsTheView)
+{
+    const struct {
+        const char* where;
+        glm::vec2 screen;
+    } starts[] = {{"the sky above the wall", {0.5f, 0.02f}}, {"past the floor's end", {0.01f, 0.45f}}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.where);
+        spectator.setPosition({0.0f, 1.7f, 40.0f});
+        spectator.setViewDirection({0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
+        frames(2);
+        glm::vec3 origin;
+        glm::vec3 direction;
+        ASSERT_TRUE(camera().getRayOriginAndDirection(start.screen, origin, direction));
+        ASSERT_FALSE(
+            physics
+                .rayTest(origin, origin + direction * 1000.0f, physics::CollisionType::ALL, physics::CollisionType::ALL)
+                .hit);
+        const glm::vec3 pivot = origin + direction * glm::dot(scene.getCenter() - origin, direction);
+        const glm::vec2 pixel = start.screen * glm::vec2(640.0f, 480.0f);
+        input->handleMouseDown(input::MouseCode::Right, false, true, false, start.screen, pixel);
+        ASSERT_TRUE(spectator.getMovementControl().isOrbiting());
+        for (int i = 0; i < 20; ++i) {
+            input->addMouseDelta(-10, 0, false, true, false, start.screen, pixel, true);
+            frames(1);
+        }
+        input->handleMouseRelease(input::MouseCode::Right, false, true, false, start.screen, pixel);
+        frames(30);
+        EXPECT_GT(std::fabs(camera().getView().x), 0.1f);
+        EXPECT_GT(glm::distance(camera().getPosition(), glm::vec3(0.0f, 1.7f, 40.0f)), 1.0f);
+        EXPECT_NEAR(glm::distance(camera().getPosition(), pivot), glm::distance(origin, pivot), 0.05f);
+    }
 }
 
 TEST_F(WalkingViewerFixture, DoubleClickFliesSmoothlyToThePointAndReportsArrival)

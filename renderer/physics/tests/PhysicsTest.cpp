@@ -125,13 +125,21 @@ TEST_F(PhysicsFixture, BarrierTimeOutIsAMissAndTheSameBarrierIsReused)
     EXPECT_FALSE(physics.isUpdating());
     release.set_value();
     EXPECT_TRUE(physics.waitForAsyncSimulationToComplete(2000ms));
-    // Paused after the barrier: a query from outside misses after its bounded wait...
-    const RayTestResult missed = physics.rayTest({0, 1, 0}, {0, -1, 0}, CollisionType::ALL, CollisionType::ALL);
-    EXPECT_FALSE(missed.hit);
-    // ...while a flush wakes the worker and completes.
+    // Paused after the barrier: a flush wakes the worker and completes.
     physics.flushTasks();
     physics.updateSimulationAsync();
     EXPECT_TRUE(physics.waitForAsyncSimulationToComplete(2000ms));
+    physics.updateSimulationAsync();
+}
+
+// The frame holds the worker from its barrier until it lets the next step run; a pick from the
+// application's thread meanwhile (a right drag starting) is answered, not timed out.
+TEST_F(PhysicsFixture, QueriesWhileTheFrameHoldsTheWorkerAreAnswered)
+{
+    ASSERT_TRUE(physics.waitForAsyncSimulationToComplete(2000ms));
+    EXPECT_TRUE(physics.rayTest({0, 1, 0}, {0, -1, 0}, CollisionType::ALL, CollisionType::ALL).hit);
+    EXPECT_TRUE(physics.sphereTestAny({0.0f, 0.2f, 0.0f}, 0.5f, CollisionType::ALL, CollisionType::ALL));
+    EXPECT_EQ(physics.rayTestBatch({{{0, 2, 0}, {0, -2, 0}}}, CollisionType::ALL, CollisionType::ALL).size(), 1u);
     physics.updateSimulationAsync();
 }
 
