@@ -52,17 +52,19 @@ std::string readFile(const std::filesystem::path& path)
 
 // The signature, header and an empty data chunk of a PNG image of that size: all the size is
 // read from.
-std::string pngHeader(glm::uvec2 size)
+// A PNG declaring the size whose one data chunk holds `data` zero bytes: what a header-only read
+// takes as a picture of that size (the readers measure a picture against its data chunks).
+std::string pngHeader(glm::uvec2 size, std::size_t data)
 {
     const auto big = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
     const std::string ihdr = "IHDR" + big(size.x) + big(size.y) + std::string{8, 2, 0, 0, 0};
-    const std::string idat = "IDAT"; // the reader of the size stops at the first data chunk
+    const std::string idat = "IDAT" + std::string(data, '\0');
     const std::string iend = "IEND";
     const auto crc = [](const std::string& chunk) {
         return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), chunk.size()));
     };
-    return std::string("\x89PNG\r\n\x1a\n", 8) + big(13) + ihdr + big(crc(ihdr)) + big(0) + idat + big(crc(idat))
-           + big(0) + iend + big(crc(iend));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + big(13) + ihdr + big(crc(ihdr)) + big(std::uint32_t(data)) + idat
+           + big(crc(idat)) + big(0) + iend + big(crc(iend));
 }
 
 std::vector<std::filesystem::path> filesBelow(const std::filesystem::path& folder)
@@ -197,9 +199,9 @@ TEST_F(StandaloneFilesTest, SkyBoxesAreScaledToTheFaceLimitOfTheBundle)
     registry.r_skyBoxFromFile.set(true, SignalingMode::Silent);
     registry.r_skyBoxFile.set("sky.png", SignalingMode::Silent);
     for (const Case& c : cases) {
-        // Padded to what the declared picture needs at least: a smaller file is refused unread.
+        // Data enough for what the declared picture needs at least: a file holding less is refused unread.
         writeFile(layout.getFullPath(FileType::Texture, "sky.png", std::wstring(), DirType::Writable),
-                  pngHeader(c.size) + std::string(std::size_t(c.size.x) * c.size.y * 3 / 1000, '\0'));
+                  pngHeader(c.size, std::size_t(c.size.x) * c.size.y * 3 / 1000));
         FileTree tree;
         AddCustomFilesToFileTree(tree, layout, registry, c.web);
         const auto sky = std::find_if(tree.entries.begin(), tree.entries.end(),

@@ -10,6 +10,7 @@
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/FilesystemBase.h"
+#include "textures/ImageLoader.h"
 
 #include <fstream>
 #include <set>
@@ -156,16 +157,26 @@ TEST_F(MaterialDataManagerGpuTest, CompressionChangeReloadsEveryMaterial)
     EXPECT_TRUE(textured->isInitialized());
 }
 
+// A small picture the renderer reads, all of one grey: a saved world copies and names only
+// files that are textures.
+void writePicture(const std::filesystem::path& file, std::uint8_t grey)
+{
+    std::filesystem::create_directories(file.parent_path());
+    TextureUtils::ImageLoader image;
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, grey);
+    ASSERT_TRUE(image.loadFromRawData(pixels, {4, 4}, TextureUtils::PixelFormat::PF_RGBA) && image.saveImage(file))
+        << file;
+}
+
 TEST_F(MaterialDataManagerGpuTest, ASavedWorldCopiesEachTextureOnceUnderTheNameItsMaterialsUse)
 {
     const std::filesystem::path root = vistrel::testing::runRoot() / "texture-export";
     std::filesystem::remove_all(root);
     const std::filesystem::path a = root / "a" / "brick.png";
     const std::filesystem::path b = root / "b" / "brick.png";
-    for (const auto& [file, text] : {std::pair{a, "from a"}, std::pair{b, "from b"}}) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
+    writePicture(a, 10);
+    writePicture(b, 200);
+    writePicture(root / "mask.tif", 255);
     auto first = std::make_shared<Material>();
     first->setTextureParams(MaterialTextureParameter(TextureSlot::Albedo, a));
     first->setTextureParams(MaterialTextureParameter(TextureSlot::Roughness, b));
@@ -182,7 +193,7 @@ TEST_F(MaterialDataManagerGpuTest, ASavedWorldCopiesEachTextureOnceUnderTheNameI
         bool unique;
         std::size_t written; // the missing file is not, a shared destination once
     };
-    for (const Case c : {Case{true, 2}, Case{false, 1}}) {
+    for (const Case c : {Case{true, 3}, Case{false, 2}}) {
         SCOPED_TRACE(c.unique ? "unique names" : "bare names");
         context->registry.m_generateUniqueFileNames.set(c.unique, SignalingMode::Silent);
         const FilesystemBase target(root / "bundle-ro", root / (c.unique ? "bundle-unique" : "bundle-bare"), 0);
@@ -232,7 +243,7 @@ TEST_F(MaterialDataManagerGpuTest, AWorldSavedAgainKeepsTheNamesOfItsOwnCopies)
     const FilesystemBase target(root / "ro", root / "world", 0);
     const std::filesystem::path copy =
         target.getDirectory(FileType::Texture, DirType::Writable, true) / "9df7ef01_brick.png";
-    std::ofstream(copy) << "the saved copy";
+    writePicture(copy, 128);
     auto material = std::make_shared<Material>();
     material->setTextureParams(MaterialTextureParameter(TextureSlot::Albedo, copy));
     applyBatch([&] { manager->onEntityAdded(EntityId(EntityIDType::Api, 1, 0), material); });
