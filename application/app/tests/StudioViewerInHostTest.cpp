@@ -340,6 +340,12 @@ void Drag(unsigned long main, unsigned long render, int button, int x, int y, in
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// Whether two pictures are within a level of each other's mean brightness.
+bool SameBrightness(QImage const& a, QImage const& b)
+{
+    return std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+}
+
 // The middle of the block's columns in the picture; -1 when it shows nowhere.
 double RedMiddle(QImage const& picture)
 {
@@ -507,6 +513,32 @@ TEST(StudioViewerInHost, ALongRightDragOrbitsTheViewWithTheSkyAboveTheGround)
     EXPECT_FALSE(same(up, down)) << "the drag orbited the view";
     EXPECT_FALSE(SkyAtTheBottom(up)) << "the sky below: the viewer swung under the ground";
     EXPECT_TRUE(SkyAtTheTop(up)) << "the sky above the ground";
+}
+
+// A right drag that starts on the sky, where the pointer's ray hits nothing, turns the view as
+// one that starts on the ground does (about the ray's point nearest the scene's middle): sideways,
+// the block moves across the picture.
+TEST(StudioViewerInHost, ARightDragStartingOnTheSkyTurnsTheView)
+{
+    Product product;
+    unsigned long render = 0;
+    unsigned long main = 0;
+    // 5 m up, 23 m before the block, looking down at its foot.
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -900 200 0 0 0", render, main));
+    // Two pictures alike: the block's rows and the brightness.
+    auto const same = [](QImage const& a, QImage const& b) { return RedRows(a) == RedRows(b) && SameBrightness(a, b); };
+    Pictures pictures(product, "skydrag");
+    QImage const start = pictures.until([&](QImage const& seen, QImage const& before) {
+        return SkyAtTheTop(seen) && RedMiddle(seen) >= 0.0 && same(seen, before);
+    });
+    ASSERT_TRUE(SkyAtTheTop(start) && RedMiddle(start) >= 0.0) << "the block below the sky";
+
+    // From the sky near the view's top edge, 300 pixels to the right.
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 3, 200, 4, 30, 10, 0));
+    QImage const turned = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    ASSERT_FALSE(turned.isNull()) << product.logs();
+    EXPECT_GT(std::abs(RedMiddle(turned) - RedMiddle(start)), 5.0) << "the drag from the sky did not turn the view";
+    EXPECT_TRUE(SkyAtTheTop(turned)) << "the sky above the ground";
 }
 
 // Within the fractions of the render view's width and height: whether the console's dark red
