@@ -33,6 +33,9 @@ protected:
         // The exposure stays as set: adapting, it follows the time between frames, which follows
         // the machine's load, and moves the box's dark pixels across the threshold.
         moreStartCommands.push_back(L"r_autoExposure 0");
+        // A pale ground beyond the box (the default plate's farmland is as dark as the box's
+        // threshold).
+        moreStartCommands.push_back(L"r_horizonPlateTexture Razovavo/white.png");
         if (GetParam()) {
             moreStartCommands.push_back(L"sys_gpu 6");
         }
