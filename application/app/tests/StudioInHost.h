@@ -68,6 +68,8 @@ public:
 
     // True once the studio has drawn the host's model and its automation socket answers.
     bool ready() const noexcept { return m_socket >= 0; }
+    // The studio's process (0 before it is ready).
+    pid_t studioPid() const noexcept { return m_studio; }
     // The host's answer to one command (what follows "HOST "); "TIMEOUT" when none came (the host
     // ended).
     std::string host(std::string const& command, std::chrono::milliseconds timeout = UntilDecided);

@@ -65,6 +65,26 @@ Area AreaOf(std::uint32_t window)
     return area;
 }
 
+// The shown window of that exact title; 0 when none showed. Only for the host's own windows: other
+// products on the same display show studio windows of the same titles.
+std::uint32_t ShownWindowNamed(std::string const& title)
+{
+    std::string found;
+    CommandOutput("xdotool search --sync --onlyvisible --name '^" + title + "$'", found);
+    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
+}
+
+// This product's shown studio window of that exact title (of its studio's process, as the window
+// says: other products on the same display show windows of the same titles); 0 when none showed.
+std::uint32_t ShownStudioWindowNamed(StudioInHost const& product, std::string const& title)
+{
+    std::string found;
+    CommandOutput("xdotool search --sync --all --onlyvisible --pid " + std::to_string(product.studioPid())
+                      + " --name '^" + title + "$'",
+                  found);
+    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
+}
+
 // The materials window, opened from the host's toolbar as a person clicks its button; 0 (a failure
 // recorded) when it did not show.
 std::uint32_t OpenMaterials(StudioInHost& product)
@@ -74,9 +94,7 @@ std::uint32_t OpenMaterials(StudioInHost& product)
         ADD_FAILURE() << "the materials window did not open" << product.logs();
         return 0;
     }
-    std::string found;
-    CommandOutput("xdotool search --sync --onlyvisible --name '^Vistrel Material Editor'", found);
-    auto const window = static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
+    std::uint32_t const window = ShownStudioWindowNamed(product, "Vistrel Material Editor");
     if (window == 0 || !XWindow(window).waitForViewable(true)) {
         ADD_FAILURE() << "no materials window showed" << product.logs();
         return 0;
@@ -105,14 +123,6 @@ void DragTitleBar(std::uint32_t window, int dx, int dy)
     drag << " mouseup 1";
     std::string ignored;
     EXPECT_TRUE(CommandOutput(drag.str(), ignored));
-}
-
-// The shown window of that exact title; 0 when none showed.
-std::uint32_t ShownWindowNamed(std::string const& title)
-{
-    std::string found;
-    CommandOutput("xdotool search --sync --onlyvisible --name '^" + title + "$'", found);
-    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
 }
 
 // The side window's frame stands wholly on the screen and clear of the main window's title bar
@@ -197,7 +207,7 @@ TEST(StudioSideWindowsInHost, TheLightsAndSettingsWindowsOpenBesideTheRenderView
                             Side{"OpenGeneralSettingsCommand", "General Settings"}}) {
         SCOPED_TRACE(side.title);
         ASSERT_TRUE(ClickHostButton(product, side.command));
-        std::uint32_t const window = ShownWindowNamed(side.title);
+        std::uint32_t const window = ShownStudioWindowNamed(product, side.title);
         ASSERT_NE(window, 0u);
         ExpectBesideTheMainWindow(product, window);
         ASSERT_TRUE(XWindow(window).requestClose());
@@ -229,7 +239,7 @@ TEST(StudioSideWindowsInHost, WithTheMainWindowMaximisedTheVisualSettingsOpenWho
 
     // The toolbar's button, as a person clicks it (the host's window is behind the main window).
     ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
-    std::uint32_t const window = ShownWindowNamed("Visual Settings");
+    std::uint32_t const window = ShownStudioWindowNamed(product, "Visual Settings");
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(XWindow(window).waitForViewable(true));
     ExpectWhollyOnTheScreenClearOfTheTitleBar(main, window);
@@ -284,7 +294,7 @@ TEST(StudioSideWindowsInHost, ClosingTheHostAsksAboveTheStudiosWindowsAndNoEndsB
     std::uint32_t const materials = OpenMaterials(product);
     ASSERT_NE(materials, 0u);
     ASSERT_TRUE(ClickHostButton(product, "OpenGeneralSettingsCommand"));
-    std::uint32_t const settings = ShownWindowNamed("General Settings");
+    std::uint32_t const settings = ShownStudioWindowNamed(product, "General Settings");
     ASSERT_NE(settings, 0u);
 
     // A change not saved: the block's colour, chosen in the materials window.

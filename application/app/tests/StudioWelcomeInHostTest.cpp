@@ -84,7 +84,10 @@ TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTi
         // window (none of the studio's windows is its parent) that holds up no other, whole on
         // the screen.
         std::string windows;
-        ASSERT_TRUE(CommandOutput("xdotool search --sync --onlyvisible --name '^How To Get Started$'", windows));
+        // Of this studio's process: other products on the same display show the same window.
+        ASSERT_TRUE(CommandOutput("xdotool search --sync --all --onlyvisible --pid "
+                                      + std::to_string(product.studioPid()) + " --name '^How To Get Started$'",
+                                  windows));
         std::string const window = windows.substr(0, windows.find('\n'));
         std::string transient;
         CommandOutput("xprop -id " + window + " WM_TRANSIENT_FOR", transient);
