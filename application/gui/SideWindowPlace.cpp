@@ -110,7 +110,8 @@ QPoint SideWindowFramePlace(QRect const& screen, QRect const& mainFrame, QRect c
     int const belowTitle = std::max(screen.top(), mainArea.top());
     // Beside the main window (right, left, below, above) where one of these leaves it wholly clear;
     // else the screen's corner below the main window's title bar that leaves the title bar (with
-    // its buttons) clear before all, and then hides the least of the main window's own area.
+    // its buttons) clear before all, and then hides the least of the main window's own area; of
+    // corners alike the lower ones first, which leave the toolbar at the main window's top in sight.
     QPoint const beside[] = {onScreen(mainFrame.right() + 1, mainFrame.top()),
                              onScreen(mainFrame.left() - w, mainFrame.top()),
                              onScreen(mainFrame.right() + 1 - w, mainFrame.bottom() + 1),
@@ -120,9 +121,11 @@ QPoint SideWindowFramePlace(QRect const& screen, QRect const& mainFrame, QRect c
             return candidate;
         }
     }
-    QPoint const corners[] = {onScreen(screen.right() + 1 - w, belowTitle),
-                              onScreen(screen.right() + 1 - w, screen.bottom() + 1 - h),
-                              onScreen(screen.left(), belowTitle), onScreen(screen.left(), screen.bottom() + 1 - h)};
+    // A window's own frame is known only once the window manager has framed it (a maximised main
+    // window's is thinner): a lower corner leaves a title bar's height free below the frame taken.
+    int const lowest = std::max(belowTitle, screen.bottom() + 1 - h - titleBar.height());
+    QPoint const corners[] = {onScreen(screen.right() + 1 - w, lowest), onScreen(screen.right() + 1 - w, belowTitle),
+                              onScreen(screen.left(), lowest), onScreen(screen.left(), belowTitle)};
     auto const cost = [&](QPoint const& at) {
         QRect const placed(at, frame);
         return std::pair(Shared(placed, titleBar), Shared(placed, mainArea));

@@ -5,9 +5,10 @@
 // window's screen: to the right of the main window when the screen has room for it there, else to
 // its left, below or above it, else in a corner of the screen below the main window's title bar;
 // of these the first that leaves the title bar (and its buttons) clear and hides the least of the
-// main window. Once the person has moved it, it opens where they left it, in this and later runs
-// (the application's settings store, group "SideWindows", under the window's class name); a place
-// no screen holds any more is forgotten. Main thread only.
+// main window, a lower corner before an upper one (the toolbar stays in sight). Once the person has
+// moved it, it opens where they left it, in this and later runs (the application's settings store,
+// group "SideWindows", under the window's class name); a place no screen holds any more is
+// forgotten. Main thread only.
 
 #include <QPoint>
 #include <QRect>

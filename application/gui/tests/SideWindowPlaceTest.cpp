@@ -63,15 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"RoomBelow", {0, 0, 1920, 1080}, {{300, 0, 1400, 500}}, {600, 500}, {1100, 500}},
         // No room anywhere beside it: in a corner below the title bar, where it hides the least.
         PlaceCase{"NoRoomBesideIt", {0, 0, 1920, 1080}, {{200, 100, 1600, 900}}, {500, 700}, {-1, -1}},
-        // Maximised: the right edge below the title bar, not over the close button.
-        PlaceCase{"MaximisedMainWindow", {0, 0, 1920, 1080}, {{0, 0, 1920, 1080}}, {700, 900}, {1220, 24}},
+        // Maximised: the lower right corner, clear of the close button and the toolbar under it.
+        PlaceCase{"MaximisedMainWindow", {0, 0, 1920, 1080}, {{0, 0, 1920, 1080}}, {700, 900}, {1220, 156}},
         // A screen that starts right of another one, with a panel at its top.
-        PlaceCase{"SecondScreen", {1920, 30, 1280, 994}, {{1920, 30, 1280, 994}}, {420, 800}, {2780, 54}},
+        PlaceCase{"SecondScreen", {1920, 30, 1280, 994}, {{1920, 30, 1280, 994}}, {420, 800}, {2780, 200}},
         // Taller than the screen: on the screen's top edge, as much of it shown as fits.
         PlaceCase{"TallerThanTheScreen", {0, 0, 1280, 720}, {{0, 0, 1280, 720}}, {400, 900}, {880, 0}}),
     [](::testing::TestParamInfo<PlaceCase> const& info) { return std::string(info.param.name); });
 
-// With no room beside the main window the window takes the corner that hides the least of it.
+// With no room beside the main window the window takes the corner that hides the least of it, the
+// lower of two that hide as much (the main window's toolbar stays in sight).
 TEST(SideWindowPlace, WithoutRoomBesideTheMainWindowTheCornerHidingTheLeastIsTaken)
 {
     QRect const screen(0, 0, 1920, 1080);
@@ -79,7 +80,7 @@ TEST(SideWindowPlace, WithoutRoomBesideTheMainWindowTheCornerHidingTheLeastIsTak
     MainWindow const main{{300, 100, 1620, 980}};
     QSize const side(500, 700);
     QPoint const at = Gui::SideWindowFramePlace(screen, main.frame, main.area(), side);
-    EXPECT_EQ(at, QPoint(0, 124));
+    EXPECT_EQ(at, QPoint(0, 356));
 }
 
 } // namespace Vistrel::guitests::sidewindowplace
