@@ -9,8 +9,8 @@
 # and shadows, the view's camera, shadow and rendering settings, layers, and every attribute
 # dictionary (the plug-in keeps its views, presets, lights and materials there).
 #
-# Each file is written beside its final name and renamed over it: a failed save leaves an
-# existing document as it was.
+# Every file is written beside its final name, and all are renamed over their names once all are
+# written: a failed save leaves an existing document, its buffer and its images as they were.
 
 require 'json'
 require 'base64'
@@ -50,8 +50,7 @@ module Sketchup
       @gltf.delete_if { |_, v| v.is_a?(Array) && v.empty? }
       text = JSON.generate(@gltf)
       folder = File.dirname(path.to_s)
-      @files.each { |name, bytes| save(File.join(folder, name), bytes) }
-      save(path, @binary ? glb(text) : text)
+      save(@files.map { |name, bytes| [File.join(folder, name), bytes] } + [[path.to_s, @binary ? glb(text) : text]])
     end
 
     private
@@ -104,14 +103,21 @@ module Sketchup
       [GltfReader::GLB_MAGIC, 2, 12 + chunks.bytesize].pack('L<3') + chunks
     end
 
-    def save(path, data)
-      temporary = "#{path}.saving-#{Process.pid}"
-      File.binwrite(temporary, data)
-      File.rename(temporary, path)
+    # Writes every file beside its final name first and renames them over their names only once
+    # all are written, the document's own file last: a save that fails (a full disk) leaves an
+    # existing document and the buffer and images it names as they were.
+    def save(files)
+      written = []
+      files.each do |path, data|
+        temporary = "#{path}.saving-#{Process.pid}"
+        written << temporary
+        File.binwrite(temporary, data)
+      end
+      files.each_with_index { |(path, _), index| File.rename(written[index], path) }
       true
     rescue SystemCallError, IOError => e
-      File.delete(temporary) if temporary && File.exist?(temporary)
-      raise ModelFileError, "#{File.basename(path.to_s)}: cannot be saved (#{e.message})"
+      written.each { |temporary| File.delete(temporary) if File.exist?(temporary) }
+      raise ModelFileError, "#{File.basename(files.last[0])}: cannot be saved (#{e.message})"
     end
 
     # --- materials ------------------------------------------------------------------------------

@@ -264,4 +264,26 @@ model.save(binary)
 check(Dir.children(File.dirname(binary)) == ['room.glb'], 'a .glb stays one file')
 cameras = JSON.parse(File.read(saved))['cameras']
 check(cameras&.length == 1 && cameras[0]['type'] == 'perspective', "the view is saved as a camera: #{cameras.inspect}")
+
+# A save on a full disk (files longer than the limit cannot be written, as on a full disk) is
+# reported, and the document saved before stays whole: its text, its buffer and its images.
+before = Dir.children(File.dirname(saved)).sort.to_h { |name| [name, File.binread(File.join(File.dirname(saved), name))] }
+model.materials['Clear glass'].set_attribute('Vistrel.Material', 'MaterialData', edited.sub('0.4', '0.7'))
+model.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0]) # a new buffer too
+Signal.trap('XFSZ', 'IGNORE')
+limit = Process.getrlimit(:FSIZE)
+# Room for the smaller files but not the text: what is written first must not be renamed either.
+Process.setrlimit(:FSIZE, File.size(saved) - 1, limit[1])
+refused = begin
+  model.save(saved)
+  nil
+rescue Sketchup::ModelFileError => e
+  e.message
+ensure
+  Process.setrlimit(:FSIZE, *limit)
+  Signal.trap('XFSZ', 'DEFAULT')
+end
+check(refused&.include?('cannot be saved'), "the failed save is reported: #{refused.inspect}")
+after = Dir.children(File.dirname(saved)).sort.to_h { |name| [name, File.binread(File.join(File.dirname(saved), name))] }
+check(after == before, "the saved document stays as it was: #{(after.keys | before.keys).reject { |k| after[k] == before[k] }}")
 puts 'PASSED'
