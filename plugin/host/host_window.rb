@@ -32,6 +32,8 @@ module UI
     attr_reader :commands
     # The menus on the screen now, by their paths ("Extensions/Vistrel").
     attr_reader :shown_menus
+    # The X window inside the host's titled window (a number: its parent bears the title), once placed.
+    attr_reader :inside
 
     def initialize(menus, toolbars)
       @menus = menus
@@ -235,6 +237,7 @@ module UI
     def handle(kind = nil, *fields)
       case kind
       when 'run' then run(fields[0].to_i)
+      when 'inside' then @inside = Integer(fields[0].to_s, exception: false)
       when 'place' then @places[fields[0].to_i] = fields[1..4].map(&:to_i)
       when 'placed' then @layouts_placed = fields[0].to_i
       when 'menu_shown' then @shown_menus |= [[fields[0].to_s].pack('H*').force_encoding('UTF-8')]

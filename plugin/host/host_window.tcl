@@ -7,7 +7,8 @@
 #   | openpanel TITLE FOLDER NAME | savepanel TITLE FOLDER NAME | asksave QUESTION
 # STATE is the host's menu state: 0 enabled, 1 greyed, 8 checked; SHORTCUT is empty or a key
 # with Ctrl ("Ctrl+Z"), which the window binds to the command. What it answers:
-#   run ID (a person chose a command), place ID X Y W H (where a toolbar button lies on the screen,
+#   run ID (a person chose a command), inside ID (the X window inside the window's title-bearing
+#   one, before the places), place ID X Y W H (where a toolbar button lies on the screen,
 #   after each layout once mapped), placed N (the Nth layout's places are all told), menu_shown
 #   PATH and menu_hidden PATH (a menu posted or taken down), path PATH (the file a person chose in
 #   a file dialog, "-" when cancelled), asked yes|no|cancel (the answer to a question), noticed (a
@@ -205,6 +206,7 @@ proc reportPlaces {number} {
         return
     }
     update idletasks
+    answer "inside [expr {[winfo id .]}]"
     foreach id [lsort -integer [array names buttons]] {
         set b $buttons($id)
         answer "place $id [winfo rootx $b] [winfo rooty $b] [winfo width $b] [winfo height $b]"

@@ -370,15 +370,31 @@ bool ClickHostButton(StudioInHost& product, std::string const& id)
                          ignored);
 }
 
-bool KeysInHostWindow(std::string const& keys)
+unsigned long HostWindowOf(StudioInHost& product)
 {
-    std::string windows;
-    if (!CommandOutput("xdotool search --sync --onlyvisible --name '^SketchUp$'", windows)) {
-        return false;
+    // The host names the X window inside its own; the titled window that the window manager
+    // manages is that one's parent.
+    std::istringstream answer(product.host("window"));
+    std::string word;
+    unsigned long inside = 0;
+    std::string tree;
+    if (!(answer >> word >> inside) || word != "WINDOW"
+        || !CommandOutput("xwininfo -tree -id " + std::to_string(inside), tree)) {
+        return 0;
     }
-    std::string const window = windows.substr(0, windows.find('\n'));
+    std::string const label = "Parent window id:";
+    std::size_t const parent = tree.find(label);
+    return parent == std::string::npos ? 0 : std::strtoul(tree.c_str() + parent + label.size(), nullptr, 0);
+}
+
+bool KeysInHostWindow(StudioInHost& product, std::string const& keys)
+{
+    unsigned long const window = HostWindowOf(product);
     std::string ignored;
-    return CommandOutput("xdotool windowactivate --sync " + window + " && xdotool key --delay 60 " + keys, ignored);
+    return window != 0
+           && CommandOutput("xdotool windowactivate --sync " + std::to_string(window) + " && xdotool key --delay 60 "
+                                + keys,
+                            ignored);
 }
 
 bool CommandOutput(std::string const& command, std::string& output)

@@ -132,9 +132,14 @@ std::string RendererLog();
 // VISTREL_HOST_WINDOW=1 asks); whether the button was found and clicked.
 bool ClickHostButton(StudioInHost& product, std::string const& id);
 
-// The keys (xdotool's names) typed into the host's window, brought to the front as a person clicks
-// it; whether they were sent.
-bool KeysInHostWindow(std::string const& keys);
+// This product's host window (the host's window open, as VISTREL_HOST_WINDOW=1 asks): the X window
+// titled "SketchUp" of this host, where other products on the display show windows of that title;
+// 0 when it is not on the screen.
+unsigned long HostWindowOf(StudioInHost& product);
+
+// The keys (xdotool's names) typed into this product's host window, brought to the front as a person
+// clicks it; whether they were sent.
+bool KeysInHostWindow(StudioInHost& product, std::string const& keys);
 
 // Runs the shell command (xdotool, xprop: what a test asks of the desktop) and keeps its standard
 // output; whether it succeeded.

@@ -23,6 +23,7 @@ namespace Vistrel::apptests::sidewindows {
 
 using testing::ClickHostButton;
 using testing::CommandOutput;
+using testing::HostWindowOf;
 using testing::StudioInHost;
 using testing::WindowOf;
 using testing::XWindow;
@@ -65,7 +66,7 @@ Area AreaOf(std::uint32_t window)
     return area;
 }
 
-// The shown window of that exact title; 0 when none showed. Only for the host's own windows: other
+// The shown window of that exact title; 0 when none showed. Only for the host's own dialogs: other
 // products on the same display show studio windows of the same titles.
 std::uint32_t ShownWindowNamed(std::string const& title)
 {
@@ -289,7 +290,7 @@ TEST(StudioSideWindowsInHost, ClosingTheHostAsksAboveTheStudiosWindowsAndNoEndsB
 {
     ProductWithHostWindow product;
     ASSERT_TRUE(product.ready()) << product.logs();
-    std::uint32_t const host = ShownWindowNamed("SketchUp");
+    auto const host = static_cast<std::uint32_t>(HostWindowOf(product));
     ASSERT_NE(host, 0u);
     std::uint32_t const materials = OpenMaterials(product);
     ASSERT_NE(materials, 0u);

@@ -65,7 +65,7 @@ TEST(StudioUndoInHost, UndoRightAfterTheStartTakesNothingBackAndAfterAColourChos
 
     // Ctrl+Z, then the materials window from the host's toolbar: once it shows, the host has
     // handled the key before the click, and nothing was taken back.
-    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    ASSERT_TRUE(KeysInHostWindow(product, "ctrl+z"));
     ASSERT_TRUE(ClickHostButton(product, "OpenMaterialEditorCommand"));
     ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) {
         return a.find("Block") != std::string::npos;
@@ -92,7 +92,7 @@ TEST(StudioUndoInHost, UndoRightAfterTheStartTakesNothingBackAndAfterAColourChos
 
     // Ctrl+Z in the host's window takes exactly that edit back: the block is red again, in the
     // host and in the picture.
-    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    ASSERT_TRUE(KeysInHostWindow(product, "ctrl+z"));
     EXPECT_EQ(product.host("wait-colour Block 200 40 40"), "COLOUR 200 40 40") << product.logs();
     QImage undone = product.capture("undone", QuickFrames);
     for (int again = 0; again < 10 && !undone.isNull() && Redness(undone) < Redness(red) - 10.0; ++again) {
@@ -136,7 +136,7 @@ TEST(StudioUndoInHost, AColourDialogClosedWithoutAChoiceLeavesNoUndoStep)
     ASSERT_EQ(product.host("wait-colour Block 10 20 30"), "COLOUR 10 20 30");
     EXPECT_EQ(product.host("undo-step"), "UNDO-STEP Edit Material");
 
-    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    ASSERT_TRUE(KeysInHostWindow(product, "ctrl+z"));
     EXPECT_EQ(product.host("wait-colour Block 200 40 40"), "COLOUR 200 40 40") << product.logs();
     EXPECT_EQ(product.host("undo-step"), "UNDO-STEP none") << "nothing of the dialogs' to take back";
     EXPECT_EQ(product.host("records Vistrel.EmbeddedSettings"), stored);
@@ -163,7 +163,7 @@ TEST(StudioUndoInHost, UndoOfAPlacedLightTakesItOutOfTheModelThePictureAndTheLig
     double const darkest = testing::Brightest(dark, 0.0, 0.0, 1.0, 1.0);
     ASSERT_GT(testing::Brightest(lit, 0.0, 0.0, 1.0, 1.0), darkest + 20.0) << "a light shines in the night";
 
-    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    ASSERT_TRUE(KeysInHostWindow(product, "ctrl+z"));
     EXPECT_EQ(product.host("instances Vistrel.SpotLight 0"), "INSTANCES 0") << product.logs();
     EXPECT_TRUE(product.studioUntil("visible ObjectsView/spotLuminous", [](std::string const& a) {
         return a == "OK 0";

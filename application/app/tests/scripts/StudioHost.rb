@@ -56,6 +56,8 @@
 #                       it holds at least N
 #   button ID           once the host's window shows (VISTREL_HOST_WINDOW=1), "HOST BUTTON x y w h"
 #                       where the command's toolbar button lies on the screen
+#   window              once the host's window shows, "HOST WINDOW id": the X window inside it (whose
+#                       parent is the window titled "SketchUp")
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
 #   wait-log TEXT       waits until a line of the studio's log holds TEXT, "HOST OK" or "HOST ERROR"
@@ -338,6 +340,9 @@ module StudioHost
     when 'button'
       place = button(words[1].to_s) or return say("ERROR no button #{words[1]} in the host's window")
       say("BUTTON #{place.join(' ')}")
+    when 'window'
+      inside = until_decided { (window = UI.host_window) && window.placed? && window.inside }
+      inside ? say("WINDOW #{inside}") : say("ERROR the host's window is not on the screen")
     when 'updates' then say("UPDATES #{drawn_updates}")
     when 'wait-log'
       text = words[1..].join(' ')
