@@ -111,7 +111,8 @@ def build(folder):
 
 def export(path):
     kind = 'GLB' if path.lower().endswith('.glb') else 'GLTF_SEPARATE'
-    bpy.ops.export_scene.gltf(filepath=path, export_format=kind, export_lights=True, export_apply=True)
+    bpy.ops.export_scene.gltf(filepath=path, export_format=kind, export_lights=True, export_cameras=True,
+                              export_apply=True)
 
 
 def report(path, output):
@@ -142,11 +143,12 @@ def report(path, output):
         json.dump({'materials': materials, 'lights': lights, 'vertices': vertices}, file, indent=1)
 
 
-arguments = sys.argv[sys.argv.index('--') + 1:] if '--' in sys.argv else []
-if arguments and arguments[0] == '--import':
-    report(arguments[1], arguments[2])
-elif arguments:
-    build(os.path.dirname(os.path.abspath(arguments[0])))
-    export(arguments[0])
-else:
-    sys.exit('blender -b --python blender_room.py -- OUTPUT.gltf|OUTPUT.glb, or -- --import FILE REPORT.json')
+if __name__ == '__main__':
+    arguments = sys.argv[sys.argv.index('--') + 1:] if '--' in sys.argv else []
+    if arguments and arguments[0] == '--import':
+        report(arguments[1], arguments[2])
+    elif arguments:
+        build(os.path.dirname(os.path.abspath(arguments[0])))
+        export(arguments[0])
+    else:
+        sys.exit('blender -b --python blender_room.py -- OUTPUT.gltf|OUTPUT.glb, or -- --import FILE REPORT.json')
