@@ -32,10 +32,13 @@ def principled(material):
     return next(n for n in material.node_tree.nodes if n.type == 'BSDF_PRINCIPLED')
 
 
+# Warm planks: light and dark boards of brown (sRGB bytes), as an oak parquet's photograph is.
+OAK_BOARDS = ((150, 100, 55), (120, 78, 40))
+
+
 def oak(folder):
-    # Warm planks: light and dark boards of brown, as an oak parquet's photograph is.
     path = os.path.join(folder, 'oak_parquet.png')
-    png(path, 16, 16, lambda x, y: (150, 100, 55) if (x // 4 + y // 8) % 2 else (120, 78, 40))
+    png(path, 16, 16, lambda x, y: OAK_BOARDS[0] if (x // 4 + y // 8) % 2 else OAK_BOARDS[1])
     material = bpy.data.materials.new('Oak parquet')
     material.use_nodes = True
     node = material.node_tree.nodes.new('ShaderNodeTexImage')
