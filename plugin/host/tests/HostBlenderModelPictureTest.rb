@@ -53,7 +53,7 @@ def picture_of(folder, scene)
 end
 
 # The middle of a part of the picture (fractions across and down), a fifth of each side left out:
-# the edges of the parts are not in it. Its mean colour in linear light.
+# the edges of the parts are not in it. Its mean colour, taken to linear light.
 def middle(picture, across, down)
   (left, right), (top, bottom) = [across, down].map { |a, b| [a + (b - a) / 5, b - (b - a) / 5] }
   StudioRun.mean_in(picture, left, right, top, bottom).map { |c| (c /= 255.0) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055)**2.4 }
