@@ -228,12 +228,10 @@ module Sketchup
       own = own_uvs
       front_tile = tile(material)
       back_tile = tile(@back_material)
-      back = FaceGeometry.planar_uvs(c, n, *back_tile, 3)
-      front = if own
-                Array.new(3 * count) { |i| i % 3 == 2 ? 1.0 : own[i / 3 * 2 + i % 3] }
-              else
-                front_tile == back_tile ? back : FaceGeometry.planar_uvs(c, n, *front_tile, 3)
-              end
+      own_side = own && Array.new(3 * count) { |i| i % 3 == 2 ? 1.0 : own[i / 3 * 2 + i % 3] }
+      # The back of a face whose sides are one material takes the front's own coordinates too.
+      back = own_side && shared_sides? ? own_side : FaceGeometry.planar_uvs(c, n, *back_tile, 3)
+      front = own_side || (front_tile == back_tile ? back : FaceGeometry.planar_uvs(c, n, *front_tile, 3))
       Geom::PolygonMesh.of_face(c, n, front, back, count == 3 ? TRIANGLE : (1...count - 1).map { |i| [1, i + 1, i + 2] })
     end
 
@@ -241,11 +239,13 @@ module Sketchup
 
     # u, v of each corner on one side (see uvs_for).
     def uvs_values(front, coordinates, normal)
-      own = front && own_uvs
+      own = (front || shared_sides?) && own_uvs
       return own if own
 
       FaceGeometry.planar_uvs(coordinates, normal, *tile(front ? material : @back_material))
     end
+
+    def shared_sides? = !material.nil? && @back_material.equal?(material)
 
     # The size of a side's texture tile (its texture's width and height in inches), else 1 x 1.
     def tile(material)

@@ -141,7 +141,7 @@ module Sketchup
       @uses = Hash.new(0)
       roots = scene_roots
       count_uses(roots)
-      own = roots.length == 1 && extras(node(roots[0]))['vistrel'] == 'model'
+      own = @own = roots.length == 1 && extras(node(roots[0]))['vistrel'] == 'model'
       top = if own
               content(roots[0], 'model', [])
             else
@@ -737,6 +737,10 @@ module Sketchup
       indices = primitive_indices(primitive, coordinates.length / 3, mesh)
       own = extras(primitive)
       back = material_index(own['backMaterial'], mesh) if own['backMaterial'].is_a?(Integer)
+      # A double-sided material is both sides' in glTF; a face of the host without a back material
+      # shows the host's default there, opaque, and casts its shadow through glass. This host's own
+      # files name every back material they have.
+      back ||= material if material && !@own && @materials[material].values['doubleSided']
       triangles = triangles(indices, mode)
       refuse(too_many_triangles) if @triangles + triangles.length > MAX_TRIANGLES
       polygons = polygons(triangles, own['faces']).reject { |polygon| degenerate?(polygon, coordinates) }

@@ -166,7 +166,14 @@ std::shared_ptr<ExportedMaterial> SketchupMaterialParser::ParseCustomMaterial(Sk
     }
     t.DiffuseTexture.Source = SlotSource::Image;
     if (!t.MaskTexture.File.empty()) {
-        t.MaskTexture.Source = m_alphaMasks.HasAlphaChannel(t.MaskTexture.File) ? SlotSource::Alpha : SlotSource::Image;
+        const bool alpha = m_alphaMasks.HasAlphaChannel(t.MaskTexture.File);
+        // The host's own texture masks by its alpha: a picture without one cuts nothing out (its
+        // colours taken for a mask would cut away all that is darker than middle grey).
+        if (!alpha && record.MaskTexture && record.MaskTexture->Source == SketchupTextureSource::SKETCHUP) {
+            t.MaskTexture = TextureSlotParams::Default();
+        } else {
+            t.MaskTexture.Source = alpha ? SlotSource::Alpha : SlotSource::Image;
+        }
     }
     return exported;
 }

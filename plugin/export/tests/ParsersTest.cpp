@@ -241,6 +241,48 @@ TEST_F(Parsers, ATgaTexturesAlphaMasksWhereItCutsSomethingOut)
     }
 }
 
+// A record's mask slot that is the host's own texture masks by the picture's alpha: a PNG without
+// one masks nothing (its colours would cut away a dark parquet), one with alpha masks by it. A mask
+// picture of its own is taken by its colours.
+TEST_F(Parsers, TheHostsTextureMasksOnlyByItsAlpha)
+{
+    const auto folder = vistrel::testing::binaryDir() / "parsers-mask-slots";
+    std::filesystem::create_directories(folder);
+    using Source = RendererApi::TextureSlotSource;
+    const struct {
+        const char* file;
+        unsigned bits;
+        SketchupTextureSource slot;
+        bool masked;
+        Source source;
+    } cases[] = {{"parquet.png", 24, SketchupTextureSource::SKETCHUP, false, Source::Image},
+                 {"leaf.png", 32, SketchupTextureSource::SKETCHUP, true, Source::Alpha},
+                 {"stencil.png", 24, SketchupTextureSource::TEXTURE_PATH_ABSOLUTE, true, Source::Image}};
+    for (const auto& c : cases) {
+        const std::filesystem::path file = folder / c.file;
+        const auto bytes = AlphaPictures::picture(FIF_PNG, c.bits, 255, 0);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const auto model = build("m.materials.add('Textured').texture = '" + file.string() + "'");
+        const auto material = model->Materials()->GetAllMaterials()[0];
+        SketchupMaterial record;
+        record.Opacity = record.ImageFade = 1.0;
+        for (auto* slot : {&record.DiffuseTexture, &record.MaskTexture}) {
+            *slot = std::make_shared<SketchupTexture>();
+            (*slot)->Source = SketchupTextureSource::SKETCHUP;
+            (*slot)->Filepath = file.string();
+            (*slot)->Width = (*slot)->Height = 1.0;
+        }
+        record.MaskTexture->Source = c.slot;
+        const auto exported = pipeline.materialParser.ParseCustomMaterial(*material, record, true);
+        EXPECT_FALSE(exported->Textures.DiffuseTexture.File.empty()) << c.file;
+        EXPECT_EQ(c.masked, !exported->Textures.MaskTexture.File.empty()) << c.file;
+        if (c.masked) {
+            EXPECT_EQ(c.source, exported->Textures.MaskTexture.Source) << c.file;
+        }
+    }
+}
+
 TEST_F(Parsers, ConversionToTheRendererAndBackKeepsWaterAndSlotMatrices)
 {
     SketchupMaterial record;

@@ -6,27 +6,15 @@
 # materials and lights and no more vertices. Without Blender or the validator it is skipped.
 
 require_relative 'document_test_support'
+require_relative 'blender_peers'
 
-SKIP = 77
 HERE = __dir__
 FOLDER = Dir.mktmpdir('host-blender-model-test-')
 at_exit { FileUtils.rm_rf(FOLDER) }
-
-def program(name) = ENV.fetch('PATH', '').split(File::PATH_SEPARATOR).map { |d| File.join(d, name) }.find { |f| File.executable?(f) }
-
-# The peers run as they are installed: without the sanitizer runtime a sanitizer build preloads.
-PEER_ENVIRONMENT = { 'LD_PRELOAD' => nil, 'ASAN_OPTIONS' => nil, 'UBSAN_OPTIONS' => nil }.freeze
-
-# Runs a peer, its output in a file (no reading threads: a sanitizer build's runtime does not
-# take the interpreter's threads ending); its exit status.
-def run_peer(*command)
-  log = File.join(FOLDER, 'peer.log')
-  pid = Process.spawn(PEER_ENVIRONMENT, *command, in: File::NULL, %i[out err] => log)
-  [Process.wait2(pid)[1], File.read(log)]
-end
+BlenderPeers.require_them(FOLDER)
 
 def run(*command, what)
-  status, output = run_peer(*command)
+  status, output = BlenderPeers.run(FOLDER, *command)
   check(status.success?, "#{what} (#{command.join(' ')}):\n#{output.lines.last(15).join}")
   output
 end
@@ -34,17 +22,7 @@ end
 def blender(*arguments, what) = run('blender', '-b', '--factory-startup', '--python', File.join(HERE, 'blender_room.py'), '--',
                                     *arguments, what)
 
-def validate(*files) = run('node', File.join(HERE, 'validate_gltf.js'), *files, "the Khronos validator passes #{files.map { |f| File.basename(f) }}")
-
-unless program('blender') && program('node')
-  puts "SKIPPED: needs blender and node (scripts/setup-bench-peers.sh installs Blender; scripts/setup-packages.sh the validator)"
-  exit SKIP
-end
-status, = run_peer('node', File.join(HERE, 'validate_gltf.js'))
-if status.exitstatus == 2
-  puts 'SKIPPED: needs the Khronos validator (npm gltf-validator; scripts/setup-packages.sh installs it)'
-  exit SKIP
-end
+def validate(*files) = run('node', BlenderPeers::VALIDATOR, *files, "the Khronos validator passes #{files.map { |f| File.basename(f) }}")
 
 def imported(path)
   report = "#{path}.json"

@@ -79,6 +79,39 @@ c = Math.sqrt(0.5)
 # glTF's (1, 0) corner: u' = 4c + 0.5, v' = -4c, in the host's v up.
 check(near?(corner, [4 * c + 0.5, 1.0 + 4 * c]), "the texture transform is in the UVs: #{uvs.inspect}")
 
+# A double-sided material is both sides' (the back with the front's texture coordinates, as the
+# plug-in is given them): a pane's back is its glass, not the host's default, which is opaque and
+# shadows the room. A single-sided one leaves the back the host's default. Saved and opened again,
+# the backs are as they were.
+sides = GltfFixtures::Builder.new
+tiled = sides.texture([200, 150, 100], 4, 4)
+both = sides.material_spec('name' => 'Both sides', 'doubleSided' => true, 'alphaMode' => 'BLEND',
+                           'pbrMetallicRoughness' => { 'baseColorFactor' => [1.0, 1.0, 1.0, 0.3], 'baseColorTexture' =>
+                             { 'index' => tiled, 'extensions' => { 'KHR_texture_transform' => { 'scale' => [3.0, 2.0] } } } })
+front_only = sides.material_spec('name' => 'Front only', 'pbrMetallicRoughness' => {})
+[['Both', both], ['Front', front_only]].each_with_index do |(name, material), i|
+  sides.node({ 'name' => name, 'mesh' => sides.square(name, material: material), 'translation' => [2.0 * i, 0, 0] })
+end
+made = sides.write_glb(File.join(FOLDER, 'sides.glb'))
+saved = File.join(FOLDER, 'sides-saved.glb')
+[made, saved].each do |path|
+  check(Sketchup.open_file(path), "#{File.basename(path)} opens")
+  faces = model.entities.grep(Sketchup::Group).to_h { |g| [g.name, g.definition.entities.grep(Sketchup::Face).first] }
+  [['Both', 'Both sides'], ['Front', nil]].each do |group, back|
+    face = faces.fetch(group)
+    check(face.back_material&.name == back, "#{File.basename(path)}: the back of #{group} is #{back.inspect}, " \
+                                            "not #{face.back_material&.name.inspect}")
+  end
+  face = faces.fetch('Both')
+  mesh = face.mesh(7)
+  front_uvs = (1..mesh.count_points).map { |i| mesh.uv_at(i, true).to_a }
+  back_uvs = (1..mesh.count_points).map { |i| mesh.uv_at(i, false).to_a }
+  check(front_uvs == back_uvs && face.uvs_for(false).map(&:to_a) == face.uvs_for(true).map(&:to_a) &&
+        front_uvs.any? { |uv| uv[0] > 2.0 }, "#{File.basename(path)}: the back takes the front's texture coordinates: " \
+                                             "#{front_uvs} and #{back_uvs}")
+  check(model.save(saved), 'the sides are saved') if path == made
+end
+
 # --- what the host does not read ------------------------------------------------------------------
 
 def with_extensions(required, used)

@@ -32,10 +32,13 @@ def principled(material):
     return next(n for n in material.node_tree.nodes if n.type == 'BSDF_PRINCIPLED')
 
 
+# Warm planks: light and dark boards of brown (sRGB bytes), as an oak parquet's photograph is.
+OAK_BOARDS = ((150, 100, 55), (120, 78, 40))
+
+
 def oak(folder):
-    # Warm planks: light and dark boards of brown, as an oak parquet's photograph is.
     path = os.path.join(folder, 'oak_parquet.png')
-    png(path, 16, 16, lambda x, y: (150, 100, 55) if (x // 4 + y // 8) % 2 else (120, 78, 40))
+    png(path, 16, 16, lambda x, y: OAK_BOARDS[0] if (x // 4 + y // 8) % 2 else OAK_BOARDS[1])
     material = bpy.data.materials.new('Oak parquet')
     material.use_nodes = True
     node = material.node_tree.nodes.new('ShaderNodeTexImage')
@@ -111,7 +114,8 @@ def build(folder):
 
 def export(path):
     kind = 'GLB' if path.lower().endswith('.glb') else 'GLTF_SEPARATE'
-    bpy.ops.export_scene.gltf(filepath=path, export_format=kind, export_lights=True, export_apply=True)
+    bpy.ops.export_scene.gltf(filepath=path, export_format=kind, export_lights=True, export_cameras=True,
+                              export_apply=True)
 
 
 def report(path, output):
@@ -142,11 +146,12 @@ def report(path, output):
         json.dump({'materials': materials, 'lights': lights, 'vertices': vertices}, file, indent=1)
 
 
-arguments = sys.argv[sys.argv.index('--') + 1:] if '--' in sys.argv else []
-if arguments and arguments[0] == '--import':
-    report(arguments[1], arguments[2])
-elif arguments:
-    build(os.path.dirname(os.path.abspath(arguments[0])))
-    export(arguments[0])
-else:
-    sys.exit('blender -b --python blender_room.py -- OUTPUT.gltf|OUTPUT.glb, or -- --import FILE REPORT.json')
+if __name__ == '__main__':
+    arguments = sys.argv[sys.argv.index('--') + 1:] if '--' in sys.argv else []
+    if arguments and arguments[0] == '--import':
+        report(arguments[1], arguments[2])
+    elif arguments:
+        build(os.path.dirname(os.path.abspath(arguments[0])))
+        export(arguments[0])
+    else:
+        sys.exit('blender -b --python blender_room.py -- OUTPUT.gltf|OUTPUT.glb, or -- --import FILE REPORT.json')

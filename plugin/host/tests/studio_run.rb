@@ -81,13 +81,25 @@ class StudioRun
   # Asks the studio the same until its answer satisfies the block.
   def studio_until(line, limit = WAIT, &test) = until_true(limit) { (answer = studio(line)) && test.call(answer) && answer }
 
+  # A picture of the render view that the studio takes, converged over `frames` frames: its path,
+  # nil when the studio did not answer with one.
+  def capture(name, frames: 8) = studio("capture #{name} #{frames}").to_s[/\AOK (.+)\z/, 1]
+
   # The mean colour [r, g, b] of the rows from `top` to `bottom` (fractions of its height) of a
   # picture of the render view that the studio takes, converged over `frames` frames.
   def mean_colour(name, top, bottom, frames: 8)
-    picture = studio("capture #{name} #{frames}").to_s[/\AOK (.+)\z/, 1] or return nil
+    picture = capture(name, frames: frames) or return nil
+    StudioRun.mean_in(picture, 0.0, 1.0, top, bottom)
+  end
+
+  # The mean colour [r, g, b] (8-bit sRGB) of the part of a picture from `left` to `right` and
+  # `top` to `bottom` (fractions of its width and height).
+  def self.mean_in(picture, left, right, top, bottom)
     width, height = IO.popen(['identify', '-format', '%w %h', picture], &:read).split.map(&:to_i)
-    rows = "#{width}x#{((bottom - top) * height).round}+0+#{(top * height).round}"
-    IO.popen(['convert', picture, '-crop', rows, '+repage', '-resize', '1x1!', '-depth', '8', 'rgb:-'], 'rb',
+    x = (left * width).round
+    y = (top * height).round
+    part = "#{[(right * width).round - x, 1].max}x#{[(bottom * height).round - y, 1].max}+#{x}+#{y}"
+    IO.popen(['convert', picture, '-crop', part, '+repage', '-resize', '1x1!', '-depth', '8', 'rgb:-'], 'rb',
              &:read).bytes
   end
 
