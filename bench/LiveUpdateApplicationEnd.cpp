@@ -18,7 +18,7 @@
 #include "Include/Shared/Link/IVistrelApplication.h"
 #include "Vistrel.h"
 #include "api/Api.h"
-#include "link/VistrelLink_VISTREL.h"
+#include "ApplicationEnd/VistrelLink_VISTREL.h"
 #include "logging/ILogger.h"
 #include "services/DependencyManager.h"
 #include "world/VistrelWorldApiCore.h"

@@ -28,6 +28,10 @@ foreach(line IN LISTS table_lines)
   if(line MATCHES "^[ \t]*#" OR line MATCHES "^[ \t]*$")
     continue()
   endif()
+  # What a folder's targets may link: CheckLinks.cmake holds the build to those lines.
+  if(line MATCHES "^links[ \t]")
+    continue()
+  endif()
   # A source (or a folder, for all of its sources) above the rendering interface that may use
   # Vulkan.
   if(line MATCHES "^vulkan-source[ \t]+([^ \t]+)[ \t]*$")

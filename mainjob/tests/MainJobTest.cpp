@@ -5,6 +5,7 @@
 // shared-memory name of the link is left, and the renderer names its frame times. A second case
 // checks what the pictures show; it runs on the pictures of the first (see CMakeLists.txt).
 
+#include "FrameComparison.h"
 #include "HostRun.h"
 #include "PictureChecker.h"
 #include "XWindow.h"
@@ -148,6 +149,58 @@ TEST(MainJobInLanguage, ComesUpAndShowsTheHouse)
     }
     if (HasFailure()) {
         std::cout << run.logs();
+    }
+}
+
+// The job as ./scripts/run.sh runs it, its render view at the window's own size, and its whole
+// pictures held against the stored ones (mainjob/pictures/, which scripts/check-frames.sh holds
+// run.sh's pictures to): each within the renderer's own noise once scaled down. Where one differs
+// the stored picture, the new one and their difference lie side by side beside the new one.
+TEST(MainJobFrames, MatchTheStoredPicturesWithinTheRenderersNoise)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    std::filesystem::path const pictures = vistrel::testing::runRoot() / "pictures-at-window-size";
+    std::filesystem::remove_all(pictures);
+    HostRun run(HostRun::sampleHouseScript(), {"--pictures", pictures.string()},
+                vistrel::testing::runRoot() / "logs-at-window-size");
+    EXPECT_TRUE(run.waitForLine("picture before the edit: ", 300s)) << "no first picture";
+    std::optional<int> const exit = run.waitForExit(180s);
+    ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
+    ASSERT_EQ(*exit, 0) << run.logs();
+
+    // Each stored picture, and the file naming the part of the new one it holds (none: all of it).
+    struct Stored {
+        char const* name;
+        char const* areaFile;
+    };
+    for (Stored const& stored : {Stored{"house-before-edit", "render-area.txt"},
+                                 Stored{"house-after-edit", "render-area.txt"}, Stored{"views-panel", nullptr}}) {
+        std::filesystem::path const fresh = pictures / (std::string(stored.name) + ".png");
+        std::string error;
+        Picture picture = Picture::readPng(fresh, error);
+        ASSERT_FALSE(picture.empty()) << error;
+        if (stored.areaFile != nullptr) {
+            std::string area;
+            std::getline(std::ifstream(pictures / stored.areaFile), area);
+            int x = 0, y = 0, width = 0, height = 0;
+            ASSERT_TRUE(Picture::parseArea(area, x, y, width, height)) << stored.areaFile << ": '" << area << "'";
+            picture = picture.crop(x, y, width, height);
+        }
+        std::filesystem::path const kept =
+            vistrel::testing::sourceDir() / "mainjob" / "pictures" / (std::string(stored.name) + ".png");
+        Picture const keptPicture = Picture::readPng(kept, error);
+        ASSERT_FALSE(keptPicture.empty()) << error;
+        FrameComparison const comparison(keptPicture, FrameComparison::scaledDown(picture));
+        if (!comparison.matches()) {
+            std::filesystem::path const difference = pictures / (std::string(stored.name) + "-difference.png");
+            comparison.differencePicture().writePng(difference, error);
+            ADD_FAILURE() << stored.name << ": " << comparison.summary()
+                          << " (stored, new and their difference: " << difference.string()
+                          << "; where the change is meant, accept the new pictures with "
+                          << "scripts/check-frames.sh accept after scripts/run.sh)";
+        }
     }
 }
 

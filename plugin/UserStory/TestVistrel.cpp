@@ -1,7 +1,7 @@
 #include "TestVistrel.h"
 
 #include "TestCore.h"
-#include "link/VistrelLink_VISTREL.h"
+#include "ApplicationEnd/VistrelLink_VISTREL.h"
 
 #include "log/LogLine.h"
 

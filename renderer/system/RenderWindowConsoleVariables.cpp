@@ -184,6 +184,8 @@ void RenderWindow::initConsoleVariables()
             m_timer.setFreezeAnimationTime(frozen);
         },
         obtainSlot());
+    // A value that the start commands or the start-up files gave, before this connection was made.
+    m_timer.setFreezeAnimationTime(m_registry.g_freezeAnimationTime.value);
     m_registry.r_vsync.valueChangedSignal.create_connection(
         [this](bool, bool on) {
             if (m_vulkan && m_vulkan->getDevice()) {

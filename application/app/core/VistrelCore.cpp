@@ -42,7 +42,7 @@
 #include "views/RendererVisualHandler.h"
 #include "views/ViewManagement.h"
 #include "world/VistrelWorldApiCore.h"
-#include "link/VistrelLink_VISTREL.h"
+#include "ApplicationEnd/VistrelLink_VISTREL.h"
 #include "base/Exception.h"
 #include "gui/Dialogs.h"
 #include "core/ToolTips.h"

@@ -12,7 +12,7 @@
 #include "RecordingApplication.h"
 #include "TaskSamples.h"
 #include "TestEnvironment.h"
-#include "link/VistrelLink_VISTREL.h"
+#include "ApplicationEnd/VistrelLink_VISTREL.h"
 
 using namespace std::chrono_literals;
 using namespace Vistrel;

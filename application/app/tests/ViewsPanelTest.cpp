@@ -23,7 +23,7 @@
 #include "RecordingApplication.h"
 #include "TaskSamples.h"
 #include "TestEnvironment.h"
-#include "link/VistrelLink_VISTREL.h"
+#include "ApplicationEnd/VistrelLink_VISTREL.h"
 #include "gui/NegativeSlider.h"
 #include "gui/Value.h"
 #include "windows/ObjectsView.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Include/Shared/Link/LinkTasks.h"
-#include "link/VistrelLink.h"
+#include "ApplicationEnd/VistrelLink.h"
 
 namespace {
 

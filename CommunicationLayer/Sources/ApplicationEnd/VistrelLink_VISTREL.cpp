@@ -1,4 +1,4 @@
-#include "link/VistrelLink_VISTREL.h"
+#include "ApplicationEnd/VistrelLink_VISTREL.h"
 
 VistrelLink_VISTREL::VistrelLink_VISTREL(std::string const& channelId, Vistrel::IVistrelApplication* application)
     : VistrelLink<Vistrel::IVistrelApplication>(application)

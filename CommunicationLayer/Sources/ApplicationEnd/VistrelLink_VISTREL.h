@@ -8,12 +8,12 @@
 
 #include "Include/Shared/Link/IPlugin.h"
 #include "Include/Shared/Link/IVistrelApplication.h"
-#include "link/AssetsPLUGINImpl.h"
-#include "link/CustomObjectsPLUGINImpl.h"
-#include "link/MaterialsPLUGINImpl.h"
-#include "link/ViewManagementPLUGINImpl.h"
-#include "link/VistrelLink.h"
-#include "link/WindowManagementPLUGINImpl.h"
+#include "ApplicationEnd/AssetsPLUGINImpl.h"
+#include "ApplicationEnd/CustomObjectsPLUGINImpl.h"
+#include "ApplicationEnd/MaterialsPLUGINImpl.h"
+#include "ApplicationEnd/ViewManagementPLUGINImpl.h"
+#include "ApplicationEnd/VistrelLink.h"
+#include "ApplicationEnd/WindowManagementPLUGINImpl.h"
 
 class VistrelLink_VISTREL : public VistrelLink<Vistrel::IVistrelApplication>, public Vistrel::IPlugin {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/CommunicationOwner.h"
+#include "ApplicationEnd/CommunicationOwner.h"
 
 // Asks the plug-in to place an asset.
 class AssetsPLUGINImpl final : public CommunicationOwner, public Vistrel::Assets::IAssetsPLUGIN {

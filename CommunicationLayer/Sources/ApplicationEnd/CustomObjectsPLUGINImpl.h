@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/CommunicationOwner.h"
+#include "ApplicationEnd/CommunicationOwner.h"
 
 // Sends the objects panel's requests to the plug-in.
 class CustomObjectsPLUGINImpl final : public CommunicationOwner, public Vistrel::CustomObjects::ICustomObjectsPLUGIN {

@@ -2,7 +2,7 @@
 // payload is read, its receive line written, and the same-named operation called on the object
 // that the application's accessor of the same name gives.
 
-#include "link/VistrelLink_VISTREL.h"
+#include "ApplicationEnd/VistrelLink_VISTREL.h"
 
 #include "Include/Shared/Link/LinkTasks.h"
 

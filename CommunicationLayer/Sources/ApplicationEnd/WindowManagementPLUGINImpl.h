@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/CommunicationOwner.h"
+#include "ApplicationEnd/CommunicationOwner.h"
 
 // Tells the plug-in about the application's windows.
 class WindowManagementPLUGINImpl final : public CommunicationOwner, public Vistrel::IWindowManagementPLUGIN {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/CommunicationOwner.h"
+#include "ApplicationEnd/CommunicationOwner.h"
 
 // Sends the materials interface's calls to the plug-in.
 class MaterialsPLUGINImpl final : public CommunicationOwner, public Vistrel::Materials::IMaterialsPLUGIN {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/CommunicationOwner.h"
+#include "ApplicationEnd/CommunicationOwner.h"
 
 // Sends the views interface's calls to the plug-in.
 class ViewManagementPLUGINImpl final : public CommunicationOwner,
