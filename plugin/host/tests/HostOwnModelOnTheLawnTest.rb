@@ -5,16 +5,12 @@
 # picture of its first view shows the sky in its top rows, and in its bottom rows the lawn with
 # the box's shadow beside the box: a patch of the lawn's green far darker than the lit lawn.
 
-require_relative 'document_test_support'
-require_relative 'studio_run'
+require_relative 'studio_views'
 
 folder, = StudioRun.prepare('host-own-model-lawn-')
 box = GltfFixtures.box_in_low_sun.write_glb(File.join(folder, 'box.glb'))
 
-run = StudioRun.new(box)
-studio = run.studio_window('box')
-check(studio, "the studio shows box: #{run.said}")
-check(run.until_true { StudioRun.console_says?('syncPreset') }, "the studio chose its settings: #{run.said}")
+run, studio = started(box, 'box')
 check(run.studio_until('property r_horizonPlate') { |a| a == 'OK 1' } &&
       run.studio('property r_horizonPlateTexture').to_s.end_with?('/Razovavo/whiteGround.png'),
       "the default horizon plate is shown: #{run.studio('property r_horizonPlateTexture')}")
@@ -32,7 +28,7 @@ shadow = lawn.count { |rgb| brightness.call(rgb) < 0.6 * lit }
 check(shadow > below.length / 20,
       "the box's shadow on the lawn: #{shadow} of #{below.length} pixels below 60 % of the lit lawn's #{lit.round}")
 
-system('xdotool', 'windowactivate', '--sync', studio.to_s) && OwnDisplay.keys('alt+F4')
-ended = run.ended
+close_studio(studio)
+ended = ended(run, studio)
 check(ended && ended[1].success?, "closing the unchanged model asks nothing and the host ends: #{run.said}")
 puts 'PASSED'
