@@ -216,7 +216,7 @@ module Sketchup
 
     # The host's lawn under the model, once the model is framed (it takes no part in the framing).
     def ground
-      box = @model.bounds
+      box = model_bounds
       return if box.empty?
 
       center = box.center
@@ -230,6 +230,9 @@ module Sketchup
       group.entities.add_face(*corners).material = lawn
       @model.host_ground = group
     end
+
+    # The built model's bounds, found once (a large model's faces take a while to go through).
+    def model_bounds = (@model_bounds ||= @model.bounds)
 
     def unused_name(name)
       number = 1
@@ -306,7 +309,7 @@ module Sketchup
     # A model without a saved view is seen whole, from the front left and a little above (as the
     # sample house is seen, 13 degrees up), so that the sky shows above it and the ground around it.
     def framing
-      box = @model.bounds
+      box = model_bounds
       return Camera.new if box.empty?
 
       center = box.center
