@@ -15,12 +15,18 @@ check(run.studio_until('property r_horizonPlate') { |a| a == 'OK 1' } &&
       run.studio('property r_horizonPlateTexture').to_s.end_with?('/Razovavo/whiteGround.png'),
       "the default horizon plate is shown: #{run.studio('property r_horizonPlateTexture')}")
 
-sky = run.mean_colour('opened', 0.0, 0.08)
-check(sky && sky[2] > sky[0] + 10, "the sky at the top of the picture: #{sky.inspect}")
+# The picture once the studio has the model: the red box shows in it.
+picture = run.until_true do
+  rows = run.rows('opened', 0.0, 1.0)
+  rows && rows.flatten(1).count { |r, g, b| r > g + 50 && r > b + 50 } > rows.length * rows[0].length / 20 && rows
+end
+check(picture, 'the picture shows the box')
+sky = picture.first(picture.length * 8 / 100).flatten(1).transpose.map { |channel| channel.sum / channel.length }
+check(sky[2] > sky[0] + 10, "the sky at the top of the picture: #{sky.inspect}")
 
-# The box is red; what is green in the bottom rows is lawn, lit or in the box's shadow.
+# What is green in the bottom rows is lawn, lit or in the box's shadow.
 brightness = ->(rgb) { 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2] }
-below = run.rows('opened', 0.7, 1.0) || []
+below = picture.last(picture.length * 3 / 10).flatten(1)
 lawn = below.select { |r, g, b| g > r + 10 && g > b + 10 }
 check(lawn.length > below.length / 2, "the lawn below the box: #{lawn.length} of #{below.length} pixels")
 lit = lawn.map(&brightness).sort[lawn.length * 3 / 4]

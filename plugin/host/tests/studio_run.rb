@@ -84,16 +84,17 @@ class StudioRun
   # The mean colour [r, g, b] of the rows from `top` to `bottom` (fractions of its height) of a
   # picture of the render view that the studio takes, converged over `frames` frames.
   def mean_colour(name, top, bottom, frames: 8)
-    colours = rows(name, top, bottom, frames: frames) or return nil
+    colours = rows(name, top, bottom, frames: frames)&.flatten(1) or return nil
     colours.transpose.map { |channel| channel.sum / channel.length }
   end
 
-  # The pixels [r, g, b] of those rows, row by row.
+  # Those rows of such a picture, top to bottom, each a list of its pixels [r, g, b].
   def rows(name, top, bottom, frames: 8)
     picture = studio("capture #{name} #{frames}").to_s[/\AOK (.+)\z/, 1] or return nil
     width, height = IO.popen(['identify', '-format', '%w %h', picture], &:read).split.map(&:to_i)
     rows = "#{width}x#{((bottom - top) * height).round}+0+#{(top * height).round}"
-    IO.popen(['convert', picture, '-crop', rows, '+repage', '-depth', '8', 'rgb:-'], 'rb', &:read).bytes.each_slice(3).to_a
+    IO.popen(['convert', picture, '-crop', rows, '+repage', '-depth', '8', 'rgb:-'], 'rb', &:read).bytes
+      .each_slice(3).each_slice(width).to_a
   end
 
   # The host's window of that title, brought to the front as the person turns to it.
