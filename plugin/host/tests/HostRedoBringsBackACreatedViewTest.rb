@@ -38,7 +38,10 @@ check(ended && answer.value && ended[1].success?, "the changed document is kept 
 saved = JSON.parse(File.read(kept))
 pages = saved.dig('extras', 'vistrel', 'pages') || []
 check(pages.map { |page| page['name'] } == %w[Mine Second], "the kept document's pages: #{pages.inspect}")
-check(pages[0]['camera'] == pages[1]['camera'], "the view brought again keeps the camera it was made from: #{pages.inspect}")
+# Both were made from the one view the studio shows (its pose goes through floats on the way).
+placed = pages.map { |page| %w[eye target up].flat_map { |key| page.dig('camera', key) || [] } }
+check(placed[0].length == 9 && near?(placed[0], placed[1]),
+      "the view brought again keeps the camera it was made from: #{pages.inspect}")
 records = (saved.dig('extras', 'vistrel', 'attributes', 'Vistrel.EmbeddedVistrelViews') || {})
                 .transform_values { |text| JSON.parse(text) }
 check(records.values.map { |record| record['Name'] }.sort == %w[Mine Second], "one record a view: #{records.inspect}")
