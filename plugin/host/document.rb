@@ -13,6 +13,11 @@ module Sketchup
   DOCUMENT_TYPES = %w[.gltf .glb].freeze
 
   class << self
+    # Whether a model made elsewhere is opened on the host's lawn (Model#host_ground): on where a
+    # person opens their own model (the main job's host), off for scripts, which find in the
+    # model what its file holds.
+    attr_accessor :ground_own_models
+
     # Opens the file as the active model's document (a new model when there is none); answers
     # true. Raises ModelFileError when the file cannot be read. What was left out of it is told
     # on standard error and kept in the model's document_warnings.
@@ -61,6 +66,11 @@ module Sketchup
     # over: it may hold what the host does not keep).
     def document_of_host? = @document_of_host ? true : false
 
+    # The lawn the host lays under a model made elsewhere (a group), or nil: the model's shadow
+    # falls on it, as the sample house's falls on its own. It is the host's, not the document's: a
+    # save leaves it and its material out and notes only that the document is shown on it.
+    attr_accessor :host_ground
+
     # The read document in place of this model's content; the undo history starts anew.
     def take_document(document, path, progress = nil)
       start_empty
@@ -81,6 +91,7 @@ module Sketchup
       make_contents
       @selection.clear
       @active_path = nil
+      @host_ground = nil
       @active_view.camera = Camera.new
     end
   end
@@ -129,6 +140,13 @@ module Sketchup
     # A model made elsewhere brings no sun of the host's: it is shown with the sun's shadows, as
     # the sample house is (a document the host saved keeps its own choice).
     OWN_MODEL_SUN = { 'DisplayShadows' => true }.freeze
+    # The host's lawn: its colour (the sample house's), how far it reaches beyond the model (times
+    # the model's radius, and at least), and how far below the model's lowest point it lies, so
+    # that a floor of the model's own at that level shows over it.
+    GROUND_COLOR = [96, 140, 70].freeze
+    GROUND_REACH = 4.0
+    GROUND_LEAST_REACH = 25.0 * GltfAxes::INCHES_PER_METRE
+    GROUND_BELOW = 0.01 * GltfAxes::INCHES_PER_METRE
 
     def initialize(model, document, progress = nil)
       @model = model
@@ -150,6 +168,7 @@ module Sketchup
       fill(@model.entities, @document.top)
       settings
       sun(@document.sun) if @document.sun
+      ground if Sketchup.ground_own_models && (!@document.own || @settings['hostGround'] == true)
     end
 
     private
@@ -193,6 +212,32 @@ module Sketchup
       material.set_attribute(GltfMaterials::RECORD_DICTIONARY, GltfMaterials::RECORD_KEY, text)
       material.set_attribute(GltfMaterials::SOURCE_DICTIONARY, 'Values', JSON.generate(spec.values))
       material.set_attribute(GltfMaterials::SOURCE_DICTIONARY, 'Record', text)
+    end
+
+    # The host's lawn under the model, once the model is framed (it takes no part in the framing).
+    def ground
+      box = model_bounds
+      return if box.empty?
+
+      center = box.center
+      reach = [box.min.distance(box.max) / 2 * GROUND_REACH, GROUND_LEAST_REACH].max
+      level = box.min.z - GROUND_BELOW
+      lawn = @model.materials.add(unused_name('Lawn'))
+      lawn.color = Color.new(*GROUND_COLOR)
+      group = @model.entities.add_group
+      group.name = 'Ground'
+      corners = [[-1, -1], [1, -1], [1, 1], [-1, 1]].map { |x, y| [center.x + x * reach, center.y + y * reach, level] }
+      group.entities.add_face(*corners).material = lawn
+      @model.host_ground = group
+    end
+
+    # The built model's bounds, found once (a large model's faces take a while to go through).
+    def model_bounds = (@model_bounds ||= @model.bounds)
+
+    def unused_name(name)
+      number = 1
+      number += 1 while @model.materials[number == 1 ? name : "#{name} (#{number})"]
+      number == 1 ? name : "#{name} (#{number})"
     end
 
     def sun(spec)
@@ -264,7 +309,7 @@ module Sketchup
     # A model without a saved view is seen whole, from the front left and a little above (as the
     # sample house is seen, 13 degrees up), so that the sky shows above it and the ground around it.
     def framing
-      box = @model.bounds
+      box = model_bounds
       return Camera.new if box.empty?
 
       center = box.center

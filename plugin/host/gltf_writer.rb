@@ -38,7 +38,9 @@ module Sketchup
     def write(path)
       @binary = path.to_s.downcase.end_with?('.glb')
       @stem = File.basename(path.to_s, '.*')
-      @model.materials.each { |material| add_material(material) }
+      ground = @model.host_ground
+      ground_materials = ground ? ground.definition.entities.grep(Face).map(&:material) : []
+      @model.materials.each { |material| add_material(material) unless ground_materials.include?(material) }
       root = { 'name' => @model.title.to_s, 'extras' => { 'vistrel' => 'model' } }
       @gltf['nodes'] << root
       fill_node(root, @model.entities, 0)
@@ -165,7 +167,8 @@ module Sketchup
 
       mesh = mesh_of(entities)
       node['mesh'] = mesh if mesh
-      children = entities.grep(ComponentInstance).map { |instance| instance_node(instance, depth + 1) }
+      instances = entities.grep(ComponentInstance).reject { |instance| instance.equal?(@model.host_ground) }
+      children = instances.map { |instance| instance_node(instance, depth + 1) }
       node['children'] = children unless children.empty?
     end
 
@@ -321,7 +324,7 @@ module Sketchup
         'layers' => @model.layers.map { |l| { 'name' => l.name, 'visible' => l.visible? } },
         'pages' => pages.map { |page| page_settings(page) },
         'selectedPage' => pages.index(@model.pages.selected_page)
-      }
+      }.tap { |own| own['hostGround'] = true if @model.host_ground }
     end
 
     def page_settings(page)

@@ -406,8 +406,10 @@ module RunSampleHouse
     path
   end
 
-  # The model a person named, or the sample house.
+  # The model a person named, or the sample house. A model made elsewhere, opened now or later
+  # from the host's File menu, stands on the host's lawn as the house stands on its own.
   def open_model(model_file, textures)
+    Sketchup.ground_own_models = true
     return SampleHouse.build(Sketchup.active_model, textures) unless model_file
 
     Sketchup.open_file(model_file)

@@ -240,6 +240,46 @@ Sketchup.open_file(File.join(FOLDER, 'no-shadows.gltf'))
 check(model.shadow_info['DisplayShadows'] == false, 'a saved document keeps its shadows off')
 Sketchup.open_file(File.join(FOLDER, 'house.glb'))
 
+# Where a person opens a model made elsewhere, it stands on the host's lawn, a little below its
+# lowest point and reaching far beyond it. The lawn is the host's: the document is unchanged, a
+# save leaves the lawn and its material out (the file holds what the model's file held) and the
+# saved document opens on the lawn again; a document the host made itself (the house, on a
+# ground of its own) opens without one; and scripts find only what the file holds.
+box = GltfFixtures.box_in_low_sun
+original = box.json(uri: false)
+[[true, File.join(FOLDER, 'box.glb')], [false, File.join(FOLDER, 'box-scripted.glb')]].each do |person, path|
+  Sketchup.ground_own_models = person
+  Sketchup.open_file(box.write_glb(path))
+  ground = model.host_ground
+  if person
+    face = ground&.definition&.entities&.grep(Sketchup::Face)&.first
+    corners = face&.vertices&.map(&:to_a) || []
+    level = corners.map { |c| c[2] }.uniq
+    check(level.length == 1 && level[0] < 0 && level[0] > -0.05 * INCH, "the lawn lies just below the box: #{corners.inspect}")
+    check(near?(corners.map { |c| c[0] }.minmax + corners.map { |c| c[1] }.minmax, [-24.5 * INCH, 25.5 * INCH] * 2) &&
+            face.normal.z.positive?,
+          "and reaches 25 m beyond its middle, facing up: #{corners.inspect}")
+    check(face.material&.color&.to_a == [96, 140, 70, 255] && !model.modified?, 'a lawn of its own, the document unchanged')
+    check(model.materials.map(&:name) == %w[Red Lawn], "the model's material and the lawn's: #{model.materials.map(&:name)}")
+  else
+    check(ground.nil? && model.entities.grep(Sketchup::Group).map(&:name) == ['Box'], 'scripts find the box alone')
+  end
+  saved_box = File.join(FOLDER, "#{File.basename(path, '.*')}-saved.gltf")
+  model.save(saved_box)
+  written = JSON.parse(File.read(saved_box))
+  nodes = written['nodes'].map { |n| n['name'] }
+  check(written['materials'].map { |m| m['name'] } == ['Red'] && written['meshes'].length == original['meshes'].length &&
+        !nodes.include?('Ground'), "the saved file holds the box's mesh and material alone: #{nodes}")
+  check(written.dig('extras', 'vistrel', 'hostGround') == (person || nil), "it notes the lawn: #{written['extras']}")
+  Sketchup.open_file(saved_box)
+  check(model.host_ground.nil? != person, "#{saved_box} opens on the lawn again: #{model.host_ground.inspect}")
+  check(model.materials.map(&:name) == (person ? %w[Red Lawn] : %w[Red]), "once: #{model.materials.map(&:name)}")
+end
+Sketchup.ground_own_models = true
+Sketchup.open_file(File.join(FOLDER, 'house.glb'))
+check(model.host_ground.nil?, "the host's own house opens on its own ground alone")
+Sketchup.ground_own_models = false
+
 # A file of another type, or a folder that cannot be written, is refused; the last save stays.
 kept = File.binread(File.join(FOLDER, 'house.glb'))
 [[File.join(FOLDER, 'house.skp'), /saves documents as .gltf or .glb/],

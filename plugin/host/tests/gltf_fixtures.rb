@@ -169,6 +169,31 @@ module GltfFixtures
     builder
   end
 
+  # A red box 1 m a side standing on nothing, as a model of one's own often does, and a sun low
+  # in the west-north-west (toward the sun: the host's (-1, 0.6, 0.5)), so that its shadow reaches
+  # out to the box's right and before it, where the model's first view looks.
+  def self.box_in_low_sun
+    builder = Builder.new
+    red = builder.material('Red', [0.6, 0.08, 0.05, 1.0])
+    points = [[0, 0, 0], [1, 0, 0], [1, 0, -1], [0, 0, -1], [0, 1, 0], [1, 1, 0], [1, 1, -1], [0, 1, -1]]
+    sides = [[0, 2, 1], [0, 3, 2], [4, 5, 6], [4, 6, 7], [0, 1, 5], [0, 5, 4], [1, 2, 6], [1, 6, 5], [2, 3, 7],
+             [2, 7, 6], [3, 0, 4], [3, 4, 7]]
+    builder.node({ 'name' => 'Box', 'mesh' => builder.mesh('Box', points, sides, material: red) })
+    sun = builder.light('type' => 'directional', 'name' => 'Sun', 'intensity' => 3.0)
+    builder.node({ 'name' => 'Sun', 'rotation' => turn_z_onto([-1.0, 0.6, -0.5]),
+                   'extensions' => { 'KHR_lights_punctual' => { 'light' => sun } } })
+    builder
+  end
+
+  # The rotation (x, y, z, w) that turns +z onto the direction (glTF's axes).
+  def self.turn_z_onto(direction)
+    length = Math.sqrt(direction.sum { |c| c * c })
+    x, y, z = direction.map { |c| c / length }
+    rotation = [-y, x, 0.0, 1.0 + z]
+    norm = Math.sqrt(rotation.sum { |c| c * c })
+    rotation.map { |c| c / norm }
+  end
+
   # The shared fixture: a red floor square (a group), a textured box side placed twice (one
   # component with two instances), inside a parent node moved 2 m along x.
   def self.two_tables

@@ -103,6 +103,15 @@ class StudioRun
              &:read).bytes
   end
 
+  # Those rows of such a picture, top to bottom, each a list of its pixels [r, g, b].
+  def rows(name, top, bottom, frames: 8)
+    picture = capture(name, frames: frames) or return nil
+    width, height = IO.popen(['identify', '-format', '%w %h', picture], &:read).split.map(&:to_i)
+    rows = "#{width}x#{((bottom - top) * height).round}+0+#{(top * height).round}"
+    IO.popen(['convert', picture, '-crop', rows, '+repage', '-depth', '8', 'rgb:-'], 'rb', &:read).bytes
+      .each_slice(3).each_slice(width).to_a
+  end
+
   # The host's window of that title, brought to the front as the person turns to it.
   def answer_window(title)
     window = until_true { OwnDisplay.viewable_windows(title).first } or return false

@@ -256,8 +256,16 @@ void SceneObserver::Update(std::shared_ptr<SketchupApi::IPages> pages, std::shar
         if (isPending(page->Name())) {
             continue;
         }
-        const auto scene =
-            std::make_shared<Export::SketchupScene>(m_cameraSync, XSystem::Guid::NewGuid(), page, m_document);
+        const auto back = std::find_if(m_takenBack.begin(), m_takenBack.end(),
+                                       [&](const ScenePtr& scene) { return scene->Page()->Equals(*page); });
+        ScenePtr scene;
+        if (back != m_takenBack.end()) {
+            scene = *back;
+            m_takenBack.erase(back);
+            scene->UpdateSketchupScene(stored != nullptr);
+        } else {
+            scene = std::make_shared<Export::SketchupScene>(m_cameraSync, XSystem::Guid::NewGuid(), page, m_document);
+        }
         if (stored) {
             adopt(scene, *stored, adopted);
         }
@@ -282,6 +290,7 @@ void SceneObserver::Update(std::shared_ptr<SketchupApi::IPages> pages, std::shar
         if (scene == m_activeScene) {
             m_activeScene.reset();
         }
+        m_takenBack.push_back(scene);
     }
     m_scenes = std::move(kept);
     if (select) {

@@ -144,6 +144,9 @@ private:
     HostTaskRunner m_hostTasks;
     std::function<bool()> m_isActiveModel;
     std::vector<ScenePtr> m_scenes;
+    // Scenes whose pages went (an undo takes a view back): a redo that brings a page back brings
+    // its scene again, with its id, star and preset, as the model's records of it have them.
+    std::vector<ScenePtr> m_takenBack;
     ScenePtr m_activeScene;
     ILogger& m_logger;
     std::unordered_set<ScenePtr> m_favorites;

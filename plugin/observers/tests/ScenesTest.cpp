@@ -305,6 +305,33 @@ TEST_F(Scenes, OneUndoTakesBackAViewMadeInThePanelWithItsRecordAndTellsThePanel)
     EXPECT_FALSE(EvalBool("$house.undo_history.can_undo?")) << "nothing else was made";
 }
 
+// A redo brings the view taken back to the panel as the panel made it: under its id, with its
+// star, as its record in the model has it again.
+TEST_F(Scenes, ARedoBringsTheViewTakenBackUnderItsIdWithItsStar)
+{
+    render();
+    Eval("$house.undo_history.clear");
+    auto plan = viewNamed("Plan", "V-PLAN");
+    plan.Favorite = true;
+    scenes().addView(plan);
+    Eval("$house.undo");
+    ASSERT_EQ(2, EvalLong("$house.pages.count"));
+
+    panel.reset();
+    Eval("$house.redo");
+    ASSERT_EQ(3, EvalLong("$house.pages.count"));
+    ASSERT_EQ(1u, panel.views.size()) << "the panel is told of the view again";
+    EXPECT_EQ("V-PLAN", panel.views[0].Id);
+    EXPECT_TRUE(panel.views[0].Favorite);
+    EXPECT_EQ("V-PLAN", viewId("Plan"));
+    EXPECT_NE(std::string::npos, storedKeys("Vistrel.EmbeddedVistrelViews").find("V-PLAN")) << "its record is back";
+
+    scenes().modifyView(viewNamed("Front", viewId("Front")));
+    const std::string stored = storedKeys("Vistrel.EmbeddedVistrelViews");
+    EXPECT_EQ(3u, static_cast<std::size_t>(std::count(stored.begin(), stored.end(), ',')) + 1)
+        << "a later store keeps one record a view: " << stored;
+}
+
 TEST_F(Scenes, RenamingAViewAndChoosingOneActInTheHost)
 {
     render();
