@@ -62,7 +62,7 @@ const int SampleCount = 16;
 #else
 const int SampleCount = 12;
 #endif
-const int FarSteps = 4;
+const int FarSteps = 3;
 const float Strength = 1.6;
 // How far the building-scale slice reaches, in metres: a house's walls and roof over the ground
 // beside it. Surfaces farther from the pixel's point hide nothing of its sky.
@@ -129,20 +129,21 @@ float discOcclusion(Disc disc, float radius, float radiusUv, int count, float an
 
 #if !defined(PATHTRACE)
 // The cosine-weighted light of the directions of a slice from the eye's ray out to the angle `a`
-// (negative on the slice's other side), for the normal's angle `n` in the slice: the integral of
-// cos(t - n) |sin t| from 0 to `a`, which grows with `a` over the hemisphere.
-float sliceWeight(float a, float n)
+// (negative on the slice's other side), for the normal's angle `n` in the slice (its cosine and
+// sine in `cs`): the integral of cos(t - n) |sin t| from 0 to `a`, which grows with `a` over the
+// hemisphere.
+float sliceWeight(float a, float n, vec2 cs)
 {
-    return sign(a) * 0.25 * (-cos(2.0 * a - n) + cos(n) + 2.0 * a * sin(n));
+    return sign(a) * 0.25 * (-cos(2.0 * a - n) + cs.x + 2.0 * a * cs.y);
 }
 
 // The slice's weight between the angles `from` and `to` that lies above the horizontal (the
 // angles within a quarter turn of the up's angle `up`), none where `to` is below `from`.
-float weightAbove(float from, float to, float up, float n)
+float weightAbove(float from, float to, float up, float n, vec2 cs)
 {
     float a = max(from, up - 1.5707963);
     float b = min(to, up + 1.5707963);
-    return b > a ? sliceWeight(b, n) - sliceWeight(a, n) : 0.0;
+    return b > a ? sliceWeight(b, n, cs) - sliceWeight(a, n, cs) : 0.0;
 }
 
 // The share of the cosine-weighted hemisphere of the normal `disc.n` that the surfaces on screen
@@ -169,9 +170,10 @@ float sliceOcclusion(Disc disc, float radiusUv, float angle, float jitter)
     float up = atan(dot(disc.horizon, side), dot(disc.horizon, eye));
     float low = n - 1.5707963;
     float high = n + 1.5707963;
+    vec2 cs = vec2(cos(n), sin(n));
     // On each side the horizon's cosine to the eye's ray: at most the tangent plane's at first.
-    float nearCosine = cos(high);
-    float farCosine = cos(low);
+    float nearCosine = -cs.y;
+    float farCosine = cs.y;
     // The line's reach each way (`radiusUv` is a share of the image's width: as many pixels down as
     // across), kept within the image: points beyond its edge would find nothing.
     vec2 reach = line * radiusUv * vec2(1.0, disc.shaded.x / disc.shaded.y);
@@ -209,7 +211,7 @@ float sliceOcclusion(Disc disc, float radiusUv, float angle, float jitter)
     // Over the slices' turns about the eye's ray, the projected normal's length times the slice's
     // weight of the whole hemisphere averages to one: the same times the hidden weight is this
     // slice's estimate of the hidden share.
-    return clamp(normalLength * (weightAbove(near, high, up, n) + weightAbove(low, far, up, n)), 0.0, 1.0);
+    return clamp(normalLength * (weightAbove(near, high, up, n, cs) + weightAbove(low, far, up, n, cs)), 0.0, 1.0);
 }
 #endif
 
