@@ -1173,6 +1173,24 @@ int reportSky(const Options& options)
         std::printf("| %.0f | Bird and Hulstrom, ground %.1f | %.4f | %.3f | - | - | - | - | - |\n", e,
                     BirdGroundAlbedo, bird * sine, bird);
     }
+    // A vertical face's light from the sky and from the land below the horizon, beside the even
+    // sky's half, the CIE clear sky's and an endless ground's bounce: over a lawn and a grey land.
+    std::printf("\na vertical face's light over the sun's illuminance at normal incidence at the ground, away from "
+                "the sun's azimuth (towards it in brackets)\n\n");
+    std::printf("| sun | land's albedo | sky on level ground | sun on it | our sky on the face | half the level "
+                "ground's | CIE clear sky on the face | our land on the face | albedo x light on level ground / 2 "
+                "|\n|---|---|---|---|---|---|---|---|---|\n");
+    // The generated house's ground; the suns of a person's house.
+    const glm::vec3 lawn = GeneratedHouse::linearAlbedo(HousePart::Ground);
+    for (const double e : {20.0, 57.75}) {
+        for (const glm::vec3& albedo : {lawn, glm::vec3(0.2f)}) {
+            const VerticalFaceLight f = verticalFaceLight(e, albedo);
+            std::printf("| %.0f | %.3f | %.4f | %.4f | %.4f (%.4f) | %.4f | %.4f (%.4f) | %.4f (%.4f) | %.4f |\n", e,
+                        0.2126 * albedo.x + 0.7152 * albedo.y + 0.0722 * albedo.z, f.skyOnLevelGround,
+                        f.sunOnLevelGround, f.skyAway, f.skyTowards, f.evenSky, f.cieSkyAway, f.cieSkyTowards,
+                        f.landAway, f.landTowards, f.groundBounce);
+        }
+    }
     return 0;
 }
 

@@ -122,6 +122,47 @@ SkyFigures ourSkyFigures(double elevationDegrees)
     return f;
 }
 
+VerticalFaceLight verticalFaceLight(double elevationDegrees, const glm::vec3& landAlbedo)
+{
+    const double h = elevationDegrees * Pi / 180.0;
+    const SkyModel sky(glm::vec3(direction(h, 0.0)), landAlbedo);
+    const double sunAtGround = luminance(glm::dvec3(sky.sunIrradiance()));
+    VerticalFaceLight f;
+    f.elevation = elevationDegrees;
+    f.sunOnLevelGround = std::sin(h);
+    // Over the whole sphere: the faces' normals towards the sun's azimuth (+x) and away from it.
+    constexpr int Rows = 360, Columns = 360;
+    double level = 0.0;
+    std::vector<std::pair<glm::dvec3, double>> cie;
+    for (int row = 0; row < Rows; ++row) {
+        const double altitude = ((row + 0.5) / Rows - 0.5) * Pi;
+        const double solidAngle = (Pi / Rows) * (2.0 * Pi / Columns) * std::cos(altitude);
+        for (int column = 0; column < Columns; ++column) {
+            const glm::dvec3 d = direction(altitude, (column + 0.5) / Columns * 2.0 * Pi);
+            const double l = luminance(glm::dvec3(sky.radiance(glm::vec3(d)))) / sunAtGround;
+            const double towards = std::max(d.x, 0.0) * l * solidAngle, away = std::max(-d.x, 0.0) * l * solidAngle;
+            if (altitude > 0.0) {
+                level += l * d.y * solidAngle;
+                f.skyTowards += towards;
+                f.skyAway += away;
+                cie.emplace_back(d, solidAngle);
+            } else {
+                f.landTowards += towards;
+                f.landAway += away;
+            }
+        }
+    }
+    f.skyOnLevelGround = level;
+    f.evenSky = 0.5 * level;
+    f.groundBounce = 0.5 * luminance(glm::dvec3(landAlbedo)) * (f.sunOnLevelGround + level);
+    const CieClearSky clear(12, direction(h, 0.0), level);
+    for (const auto& [d, solidAngle] : cie) {
+        f.cieSkyTowards += std::max(d.x, 0.0) * clear.radiance(d) * solidAngle;
+        f.cieSkyAway += std::max(-d.x, 0.0) * clear.radiance(d) * solidAngle;
+    }
+    return f;
+}
+
 SkyFigures publishedClearSkyFigures(double elevationDegrees)
 {
     const double h = elevationDegrees * Pi / 180.0;

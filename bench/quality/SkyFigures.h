@@ -51,6 +51,25 @@ private:
 };
 
 SkyFigures ourSkyFigures(double elevationDegrees);
+
+// The light on a vertical face turned towards the sun's azimuth or away from it, per unit of the
+// sun's illuminance at normal incidence at the ground: from the sky above the horizon and from
+// the land below it (our sky model over land of `landAlbedo` everywhere: its radiance seen from
+// the face's height, lit by the sun and the sky through the haze), beside what physics gives on
+// the same figures: half the level ground's sky light for an even sky and the CIE clear sky's
+// (type 12) of the same light on level ground, and the land's albedo times the light on level
+// ground (sun and sky) over two, the bounce of an endless even ground.
+struct VerticalFaceLight {
+    double elevation = 0.0; // degrees
+    double skyOnLevelGround = 0.0;
+    double sunOnLevelGround = 0.0;
+    double skyAway = 0.0, skyTowards = 0.0;
+    double landAway = 0.0, landTowards = 0.0;
+    double cieSkyAway = 0.0, cieSkyTowards = 0.0;
+    double evenSky = 0.0; // half the level ground's
+    double groundBounce = 0.0;
+};
+VerticalFaceLight verticalFaceLight(double elevationDegrees, const glm::vec3& landAlbedo);
 SkyFigures publishedClearSkyFigures(double elevationDegrees);
 // From the JSON that sky_figures.py writes; empty with a message when unreadable.
 std::vector<SkyFigures> blenderSkyFigures(const std::string& json, std::string& error);

@@ -6,7 +6,8 @@
 // shadow stands for the cone's); the ground as far out on the sun's side and the open ground keep
 // all of it, and both ways light the open ground alike; a view shaded at half its size, as a
 // moving view may be, finds the same light beside a box. The plate stands far enough above the
-// ground that the ambient occlusion does not see it from either patch. The sky's radiances around
+// ground that the ambient occlusion does not see it from either patch; beside the box, which the
+// occlusion sees hide the rest of the sky too, it is left out. The sky's radiances around
 // the sun read once for the frame give the sky light and the sunlight passes the same light as the
 // passes' own reads of the sky box, on surfaces turned every way under suns high, low and along
 // the axis the cone's ring is built around. The validation layer stays silent throughout.
@@ -73,6 +74,13 @@ protected:
                                                      Size, glm::vec2(0.05f, 1000.0f));
         viewCamera->setupViewMatrix(glm::vec3(0.0f, 0.0f, CameraDistance), glm::vec3(0.0f, 0.0f, -1.0f),
                                     glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    // The box beside the ground hides part of the rest of the sky from it too, which the ambient
+    // occlusion darkens: the detail level without it (with a headset) leaves the cone's share alone.
+    void withoutAmbientOcclusion()
+    {
+        context->registry.vr_hmd.value = true;
+        context->registry.sys_spec.value = 0;
     }
     void TearDown() override
     {
@@ -154,6 +162,7 @@ std::vector<QuadScene::Quad> boxOnTheGround()
 TEST_F(CircumsolarSkyTest, GroundBehindABoxOnTheGroundLosesTheSkyAroundTheSunAndTheShadowsFarEndKeepsSome)
 {
     startSceneOf(boxOnTheGround());
+    withoutAmbientOcclusion();
     const std::vector<glm::vec4> light = renderLit(true);
     ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
     const float open = light[pixel(4)].r;
@@ -174,6 +183,7 @@ TEST_F(CircumsolarSkyTest, GroundBehindABoxOnTheGroundLosesTheSkyAroundTheSunAnd
 TEST_F(CircumsolarSkyTest, AViewShadedAtHalfItsSizeFindsTheSameSkyAroundTheSunBesideABox)
 {
     startSceneOf(boxOnTheGround());
+    withoutAmbientOcclusion();
     const std::vector<glm::vec4> full = renderLit(true);
     m_renderTargets->resizeRelativeFramebufferTextures(Size, 0.5f, 1.0f, nullptr);
     viewCamera->setSubsampleOrUpscaleFactor(0.5f, 1.0f);

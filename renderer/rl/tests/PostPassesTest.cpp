@@ -100,16 +100,24 @@ protected:
         }
         return values;
     }
-    // The light buffer's red channel down the middle column after three interactive frames.
-    std::vector<float> skyLightColumn()
+    // The light buffer's red channel down the middle column after three frames of a moving view;
+    // with `halfWidth`, each row's mean over that many columns either side of the middle, over as
+    // many frames as the occlusion's turns take to go round (eight).
+    std::vector<float> skyLightColumn(uint32_t halfWidth = 0)
     {
-        std::vector<float> values;
-        for (int i = 0; i < 3; ++i) {
+        std::vector<float> values(Size.y, 0.0f);
+        const int frames = halfWidth > 0 ? 8 : 3;
+        for (int i = 0; i < frames; ++i) {
             frame(true);
-            if (i == 2) {
+            if (i == frames - 1 || halfWidth > 0) {
                 const std::vector<glm::vec4> light = readColours(instance->getLightBuffer());
                 for (uint32_t y = 0; y < Size.y; ++y) {
-                    values.push_back(light[y * Size.x + Size.x / 2].r);
+                    float sum = 0.0f;
+                    for (uint32_t x = Size.x / 2 - halfWidth; x <= Size.x / 2 + halfWidth; ++x) {
+                        sum += light[y * Size.x + x].r;
+                    }
+                    const float mean = sum / float(2 * halfWidth + 1);
+                    values[y] = halfWidth > 0 ? values[y] + mean / float(frames) : mean;
                 }
             }
             instance->renderAndReturnLdrResult();
@@ -119,12 +127,12 @@ protected:
     }
     // The same without ambient occlusion: the detail level that turns global illumination off
     // (with a headset); the detail level is the default again afterwards.
-    std::vector<float> unoccludedSkyLightColumn()
+    std::vector<float> unoccludedSkyLightColumn(uint32_t halfWidth = 0)
     {
         CVarRegistry& registry = context->registry;
         registry.vr_hmd.value = true;
         registry.sys_spec.value = 0;
-        std::vector<float> values = skyLightColumn();
+        std::vector<float> values = skyLightColumn(halfWidth);
         registry.vr_hmd.value = false;
         registry.sys_spec.value = 2;
         return values;
@@ -368,6 +376,56 @@ TEST_F(PostPassTest, TheGroundBesideAWallGetsLessSkyThanOpenGround)
     EXPECT_GT(openShare, 0.85f) << "6.7 metres from the wall";
     EXPECT_GT(openShare, leeShare + 0.15f);
     EXPECT_GT(with[highOnTheWall] / without[highOnTheWall], 0.95f) << "five metres up the wall";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The share of an even sky that ground `d` metres from a long wall `h` high sees: the wall hides
+// (1 - d / sqrt(d^2 + h^2)) / 2 of the cosine-weighted hemisphere.
+float openSkyBesideAWall(float d, float h)
+{
+    return 1.0f - 0.5f * (1.0f - d / std::sqrt(d * d + h * h));
+}
+
+// The same wall six metres high and 40 wide over the ground, seen along the ground from 1.5 metres
+// up and from eight metres up looking down on it: at every distance from the wall the ground keeps
+// the share of the sky that the wall leaves open, within a tenth (each row's mean over 33 columns
+// and the eight frames its estimate takes to turn round; the estimate takes the highest of a few
+// points along each line for the horizon, which at the wall's foot may fall short of its top),
+// however the eye sees it: a house's shaded ground seen from a person's height or from above.
+TEST_F(PostPassTest, TheGroundBesideAWallKeepsTheShareOfTheSkyTheWallLeavesOpen)
+{
+    const glm::mat4 wall = placed({0.0f, 1.5f, -8.0f}, {40.0f, 6.0f});
+    const glm::mat4 ground = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1.5f, 0.0f))
+                             * glm::rotate(glm::mat4(1.0f), -1.5707964f, glm::vec3(1.0f, 0.0f, 0.0f))
+                             * glm::scale(glm::mat4(1.0f), glm::vec3(40.0f, 16.0f, 1.0f));
+    struct View {
+        const char* what;
+        glm::vec3 eye;
+        glm::vec3 direction;
+    };
+    const View views[] = {{"along the ground", {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f}},
+                          {"from above", {0.0f, 6.5f, 4.0f}, glm::normalize(glm::vec3(0.0f, -0.7f, -1.0f))}};
+    const float distances[] = {1.0f, 2.0f, 3.0f, 4.5f, 6.5f};
+    for (const View& view : views) {
+        SCOPED_TRACE(view.what);
+        // A view of its own, without the last one's occlusion in its history.
+        instance.reset();
+        start({{wall}, {ground}});
+        camera->setupViewMatrix(view.eye, view.direction, glm::vec3(0.0f, 1.0f, 0.0f));
+        const std::vector<float> without = unoccludedSkyLightColumn(16);
+        const std::vector<float> with = skyLightColumn(16);
+        const glm::mat4 viewProjection = camera->getUnjitteredViewProjectionMat4();
+        for (const float d : distances) {
+            SCOPED_TRACE(d);
+            const glm::vec4 clip = viewProjection * glm::vec4(0.0f, -1.5f, -8.0f + d, 1.0f);
+            const float ndc = clip.y / clip.w;
+            const int y = int(std::lround((1.0f + ndc) * 0.5f * float(Size.y) - 0.5f));
+            ASSERT_GE(y, 0);
+            ASSERT_LT(y, int(Size.y));
+            ASSERT_GT(without[y], 0.05f) << "the sky lights the ground";
+            EXPECT_NEAR(with[y] / without[y], openSkyBesideAWall(d, 6.0f), 0.1f) << "row " << y;
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
