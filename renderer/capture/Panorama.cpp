@@ -142,6 +142,9 @@ bool Panorama::start(const world::Camera& camera, const std::filesystem::path& p
     m_position = camera.getPosition();
     const glm::vec3 view = camera.getNormalizedViewWithTwoPointPitch();
     m_startYaw = std::atan2(view.x, view.z) + glm::half_pi<float>() - glm::pi<float>() * m_layout.strideMultiplier;
+    m_started = std::chrono::steady_clock::now();
+    m_stepStarted = m_started;
+    m_stepFrames = 0;
     return true;
 }
 
@@ -153,6 +156,7 @@ void Panorama::update()
     if (m_fixAnimationFrameTime) {
         m_fixAnimationFrameTime(0.0);
     }
+    ++m_stepFrames;
     if (m_metering) {
         // The view the person looks at converges first, at the slices' resolution.
         m_camera.updateCameraParams(m_meteringView);
@@ -188,6 +192,7 @@ void Panorama::onCaptureFrameFinished(const CaptureTextures& textures, rhi::Rend
     }
     if (m_metering) {
         // The exposure metered on the converged view is kept from the next frame on.
+        logStep();
         m_metering = false;
         return;
     }
@@ -198,6 +203,7 @@ void Panorama::onCaptureFrameFinished(const CaptureTextures& textures, rhi::Rend
         executor.clearRenderTargets(clear, m_hdrTarget);
     }
     drawSlice(textures, executor);
+    logStep();
     ++m_finishedFrames;
     if (m_finishedFrames == m_expectedFrames) {
         stop(executor);
@@ -249,6 +255,27 @@ void Panorama::drawSlice(const CaptureTextures& textures, rhi::RenderExecutor& e
     normalize.setupFullscreenDraw();
     executor.executeDrawCall(normalize);
     executor.executePendingDrawCommands();
+}
+
+void Panorama::logStep()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_stepStarted).count();
+    const int32_t side = m_layout.resolution / 2;
+    if (m_metering) {
+        PLOG_INFO << "Panorama: the starting view (" << side << " x " << side << ") converged over " << m_stepFrames
+                  << " frames in " << seconds << " s";
+    } else {
+        PLOG_INFO << "Panorama: slice " << (m_finishedFrames + 1) << " of " << m_expectedFrames << " (" << side << " x "
+                  << side << ", " << (m_lowerRow ? "lower" : "upper") << " row) converged over " << m_stepFrames
+                  << " frames in " << seconds << " s";
+        if (m_finishedFrames + 1 == m_expectedFrames) {
+            PLOG_INFO << "Panorama: " << m_expectedFrames << " slices and the starting view took "
+                      << std::chrono::duration<double>(now - m_started).count() << " s";
+        }
+    }
+    m_stepFrames = 0;
+    m_stepStarted = now;
 }
 
 float Panorama::getProgress() const
