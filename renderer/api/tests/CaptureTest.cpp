@@ -542,6 +542,47 @@ protected:
         return largest;
     }
 
+    // How far the renderer's own noise moves a block: two stills of one view, each converged
+    // over the frames every still and slice of these tests converges over.
+    double stillNoise()
+    {
+        command((L"r_rollingAverageConvergenceFrames " + std::to_wstring(Frames)).c_str());
+        const Image first = still("ahead-1.png", direction(0, 0));
+        const Image second = still("ahead-2.png", direction(0, 0));
+        EXPECT_EQ(first.width, Side);
+        EXPECT_EQ(second.width, Side);
+        return first.width == Side && second.width == Side ? largestDifference(blocks(first), blocks(second)) : 0.0;
+    }
+
+    // A panorama of 8 Side x 4 Side pixels started looking ahead (its slices of 2 Side x 2 Side).
+    Image panoramaLookingAhead(const char* name)
+    {
+        look(eye, {eye.x, eye.y, eye.z - 1.0f});
+        Image image = panorama(vistrel::testing::runRoot() / "capture" / name, L"0.15", 4 * Side, Frames);
+        EXPECT_EQ(image.width, 8 * Side);
+        return image;
+    }
+
+    // A still looking that way, named after it, and the panorama seen through the still's pixels
+    // show the same blocks.
+    void expectShows(const Image& image, const char* name, Vertex looking, double noise)
+    {
+        if (image.width != 8 * Side) {
+            return;
+        }
+        const Image view = still((std::string(name) + ".png").c_str(), looking);
+        ASSERT_EQ(view.width, Side) << name;
+        const auto seen = blocks([&](unsigned x, unsigned y) { return towards(image, pixelWay(looking, x, y)); });
+        size_t where = 0;
+        const double difference = largestDifference(blocks(view), seen, &where);
+        // The panorama resamples each slice once more than a still is: a block with an edge in it
+        // differs by a little more than the noise.
+        EXPECT_LT(difference, std::max(2.0 * noise, 6.0) + 6.0)
+            << "looking " << name << ", the block at " << (where % (Side / Block)) * Block << ", "
+            << (where / (Side / Block)) * Block << " (noise between two stills: " << noise << ")";
+    }
+
+    static constexpr int Frames = 4;
     const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "yard.gltf";
     const Vertex eye{0.0f, 1.7f, 0.0f};
 };
@@ -557,31 +598,21 @@ TEST_F(PanoramaBesideStills, ThePanoramaShowsWhatAStillLookingTheSameWayShows)
     // (The stills look past straight behind: the test's camera cannot turn exactly round.)
     const Way ways[] = {{"ahead", 0, 0},       {"right", 90, 0},    {"behind", 155, 10},
                         {"open-sky", -90, 35}, {"ground", 45, -40}, {"back-left-down", -120, -15}};
-    const int frames = 4;
-    command((L"r_rollingAverageConvergenceFrames " + std::to_wstring(frames)).c_str());
-    // Two stills of one view: how far the renderer's own noise moves a block.
-    const Image first = still("ahead-1.png", direction(0, 0));
-    const Image second = still("ahead-2.png", direction(0, 0));
-    ASSERT_EQ(first.width, Side);
-    ASSERT_EQ(second.width, Side);
-    const double noise = largestDifference(blocks(first), blocks(second));
-
-    look(eye, {eye.x, eye.y, eye.z - 1.0f});
-    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "yard.png", L"0.15", 4 * Side, frames);
-    ASSERT_EQ(image.width, 8 * Side);
+    const double noise = stillNoise();
+    const Image image = panoramaLookingAhead("yard.png");
     for (const Way& way : ways) {
-        const Vertex looking = direction(way.yaw, way.pitch);
-        const Image view = still((std::string(way.name) + ".png").c_str(), looking);
-        ASSERT_EQ(view.width, Side) << way.name;
-        const auto seen = blocks([&](unsigned x, unsigned y) { return towards(image, pixelWay(looking, x, y)); });
-        size_t where = 0;
-        const double difference = largestDifference(blocks(view), seen, &where);
-        // The panorama resamples each slice once more than a still is: a block with an edge in it
-        // differs by a little more than the noise.
-        EXPECT_LT(difference, std::max(2.0 * noise, 6.0) + 6.0)
-            << "looking " << way.name << ", the block at " << (where % (Side / Block)) * Block << ", "
-            << (where / (Side / Block)) * Block << " (noise between two stills: " << noise << ")";
+        expectShows(image, way.name, direction(way.yaw, way.pitch), noise);
     }
+}
+
+// With the camera's automatic exposure each still meters its own view. The panorama meters the
+// view it starts from once, smaller than a slice, and keeps that exposure for every slice:
+// looking ahead, it shows what a still of that view shows.
+TEST_F(PanoramaBesideStills, ThePanoramaIsExposedAsTheViewItStartsFrom)
+{
+    command(L"r_autoExposure 1");
+    const double noise = stillNoise();
+    expectShows(panoramaLookingAhead("yard-exposed.png"), "ahead-exposed", direction(0, 0), noise);
 }
 
 // A host script sets the view and asks for a still at once: the still shows that view, looking
