@@ -12,7 +12,8 @@
 // - for a panorama, "x_still_mem" and "x_still_time": its extra memory and its time over the
 //   still's of the same size, measured just before it (the goal: memory at most 2);
 //   "x_window_stills": its time over a still of the window's size (1280x720, `WindowStill`, run
-//   first), a person's usual still;
+//   first), and "x_default_stills" over a still of the studio's default size (1920x1080,
+//   `DefaultStill`), a person's usual stills;
 // - "first_move_s": the time from the request to the first report of progress above 0, and
 //   "first_step_s" to the report that the panorama's first step (its metered starting view, one
 //   of seventeen at the default copy ratio) is done;
@@ -53,6 +54,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int Width = 1280, Height = 720;
+// The studio's default still.
+constexpr int DefaultStillWidth = 1920, DefaultStillHeight = 1080;
 constexpr double MiB = 1024.0 * 1024.0;
 // The longest a capture may take: a panorama of 8192 x 4096 on seven loaded cores takes most of
 // an hour.
@@ -136,7 +139,7 @@ void progressed(float share)
     }
 }
 
-enum class Kind { Still, WindowStill, Panorama };
+enum class Kind { Still, WindowStill, DefaultStill, Panorama };
 
 struct Figures {
     double seconds = 0;
@@ -196,6 +199,10 @@ public:
                         .c_str());
         } else if (kind == Kind::WindowStill) {
             command((L"r_captureResolution " + std::to_wstring(Width) + L" " + std::to_wstring(Height)).c_str());
+        } else if (kind == Kind::DefaultStill) {
+            command((L"r_captureResolution " + std::to_wstring(DefaultStillWidth) + L" "
+                     + std::to_wstring(DefaultStillHeight))
+                        .c_str());
         } else {
             command((L"pa_resolution " + std::to_wstring(resolution)).c_str());
             // As the application asks for a panorama: no effect that depends on the slice's frame.
@@ -268,6 +275,7 @@ private:
 // size, a person's usual still.
 std::map<int, Figures> stills;
 std::optional<Figures> windowStill;
+std::optional<Figures> defaultStill;
 
 void report(benchmark::State& state, Figures const& figures)
 {
@@ -289,7 +297,7 @@ void run(benchmark::State& state, Kind kind, bool cancelHalfWay)
         state.SkipWithError(house.error().c_str());
         return;
     }
-    if (!house.capture(kind == Kind::WindowStill ? Kind::Still : kind, 64)) {
+    if (!house.capture(kind == Kind::Panorama ? kind : Kind::Still, 64)) {
         state.SkipWithError("the first small capture did not finish");
         return;
     }
@@ -304,6 +312,8 @@ void run(benchmark::State& state, Kind kind, bool cancelHalfWay)
             stills[resolution] = *figures;
         } else if (kind == Kind::WindowStill) {
             windowStill = *figures;
+        } else if (kind == Kind::DefaultStill) {
+            defaultStill = *figures;
         } else if (!cancelHalfWay) {
             if (stills.count(resolution) != 0) {
                 Figures const& still = stills[resolution];
@@ -313,10 +323,17 @@ void run(benchmark::State& state, Kind kind, bool cancelHalfWay)
             if (windowStill) {
                 state.counters["x_window_stills"] = figures->seconds / windowStill->seconds;
             }
+            if (defaultStill) {
+                state.counters["x_default_stills"] = figures->seconds / defaultStill->seconds;
+            }
         }
     }
 }
 
+void DefaultStill(benchmark::State& state)
+{
+    run(state, Kind::DefaultStill, false);
+}
 void Still(benchmark::State& state)
 {
     run(state, Kind::Still, false);
@@ -334,9 +351,10 @@ void PanoramaCancelled(benchmark::State& state)
     run(state, Kind::Panorama, true);
 }
 
-// A still of the window's size first (its argument is not used), then each still just before the
-// panorama of its size.
+// The stills of the window's and the default size first (their argument is not used), then each
+// still just before the panorama of its size.
 BENCHMARK(WindowStill)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DefaultStill)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Still)->Arg(512)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Panorama)->Arg(512)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Still)->Arg(1024)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

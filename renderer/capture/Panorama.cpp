@@ -36,6 +36,11 @@ constexpr int32_t Margin = 20;
 // Half the distance between the eyes of a stereo panorama.
 constexpr float EyeOffset = 0.035f;
 constexpr float MinimumPixelCopyRatio = 0.01f;
+// The starting view is metered at a quarter of the slices' side, but no smaller than this: its
+// exposure comes from a histogram of a fixed count of samples, whatever the view's size, and at
+// the slices' own size it cost as much as a slice of its own.
+constexpr int32_t MeteringDivisor = 4;
+constexpr int32_t MinimumMeteringSide = 32;
 
 rhi::SamplerSpecification linearClamp()
 {
@@ -138,10 +143,14 @@ bool Panorama::start(const world::Camera& camera, const std::filesystem::path& p
     m_metering = true;
     m_written = true;
     m_meteringView = camera.getCameraParams();
-    m_meteringView.setResolution(static_cast<unsigned>(half), static_cast<unsigned>(half));
+    const auto metering = static_cast<unsigned>(std::min(half, std::max(half / MeteringDivisor, MinimumMeteringSide)));
+    m_meteringView.setResolution(metering, metering);
     m_position = camera.getPosition();
     const glm::vec3 view = camera.getNormalizedViewWithTwoPointPitch();
     m_startYaw = std::atan2(view.x, view.z) + glm::half_pi<float>() - glm::pi<float>() * m_layout.strideMultiplier;
+    m_started = std::chrono::steady_clock::now();
+    m_stepStarted = m_started;
+    m_stepFrames = 0;
     return true;
 }
 
@@ -153,8 +162,9 @@ void Panorama::update()
     if (m_fixAnimationFrameTime) {
         m_fixAnimationFrameTime(0.0);
     }
+    ++m_stepFrames;
     if (m_metering) {
-        // The view the person looks at converges first, at the slices' resolution.
+        // The view the person looks at converges first, smaller than a slice.
         m_camera.updateCameraParams(m_meteringView);
         return;
     }
@@ -188,6 +198,7 @@ void Panorama::onCaptureFrameFinished(const CaptureTextures& textures, rhi::Rend
     }
     if (m_metering) {
         // The exposure metered on the converged view is kept from the next frame on.
+        logStep();
         m_metering = false;
         return;
     }
@@ -198,6 +209,7 @@ void Panorama::onCaptureFrameFinished(const CaptureTextures& textures, rhi::Rend
         executor.clearRenderTargets(clear, m_hdrTarget);
     }
     drawSlice(textures, executor);
+    logStep();
     ++m_finishedFrames;
     if (m_finishedFrames == m_expectedFrames) {
         stop(executor);
@@ -249,6 +261,28 @@ void Panorama::drawSlice(const CaptureTextures& textures, rhi::RenderExecutor& e
     normalize.setupFullscreenDraw();
     executor.executeDrawCall(normalize);
     executor.executePendingDrawCommands();
+}
+
+void Panorama::logStep()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_stepStarted).count();
+    const int32_t side = m_layout.resolution / 2;
+    if (m_metering) {
+        PLOG_INFO << "Panorama: the starting view (" << m_meteringView.resolution[0] << " x "
+                  << m_meteringView.resolution[1] << ") converged over " << m_stepFrames << " frames in " << seconds
+                  << " s";
+    } else {
+        PLOG_INFO << "Panorama: slice " << (m_finishedFrames + 1) << " of " << m_expectedFrames << " (" << side << " x "
+                  << side << ", " << (m_lowerRow ? "lower" : "upper") << " row) converged over " << m_stepFrames
+                  << " frames in " << seconds << " s";
+        if (m_finishedFrames + 1 == m_expectedFrames) {
+            PLOG_INFO << "Panorama: " << m_expectedFrames << " slices and the starting view took "
+                      << std::chrono::duration<double>(now - m_started).count() << " s";
+        }
+    }
+    m_stepFrames = 0;
+    m_stepStarted = now;
 }
 
 float Panorama::getProgress() const

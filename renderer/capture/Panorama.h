@@ -17,6 +17,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -89,6 +90,8 @@ public:
 private:
     void drawSlice(const CaptureTextures& textures, rhi::RenderExecutor& executor);
     void releaseTargets();
+    // Logs what the step just finished (the metered view or a slice) took, and starts the next.
+    void logStep();
 
     FilesystemBase& m_filesystem;
     rhi::RenderTarget m_hdrTarget;
@@ -112,6 +115,10 @@ private:
     ::vistrel::control::CameraControl& m_camera;
     std::filesystem::path m_outputPath;
     bool m_written = true;
+    // What the running step has taken so far, and the whole capture.
+    int32_t m_stepFrames = 0;
+    std::chrono::steady_clock::time_point m_stepStarted;
+    std::chrono::steady_clock::time_point m_started;
 };
 
 } // namespace vistrel::renderer::capture

@@ -11,7 +11,9 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -386,6 +388,231 @@ TEST_F(Capture, APanoramaShowsTheSkyAboveAndTheGroundBelowAllRound)
         EXPECT_GT(sky[2], sky[0] + 10.0) << "blue sky above in the columns from " << band * 8;
         EXPECT_GT(ground[0], ground[2] + 10.0) << "red ground below in the columns from " << band * 8;
     }
+}
+
+// A person in a yard of three coloured walls (red ahead, green to the right, yellow behind, the
+// fourth side open to the sky), among twelve posts, takes a panorama, and stills looking several ways from the same
+// eye, all under one fixed exposure. Where a still looks, the panorama shows what the still shows:
+// every block of the still matches the panorama seen the same way, within what two stills of one
+// view differ by. A slice turned the wrong way, put in the other row, or converged less than a
+// still shows as blocks of another colour or brightness.
+class PanoramaBesideStills : public Capture {
+protected:
+    static constexpr float Pi = 3.14159265f;
+    static constexpr unsigned Side = 64;
+    static constexpr unsigned Block = 8;
+
+    void SetUp() override
+    {
+        Capture::SetUp();
+        std::vector<SceneQuad> quads{{{{{-200, 0, 200}, {200, 0, 200}, {200, 0, -200}, {-200, 0, -200}}}, 0},
+                                     {{{{-30, 0, -15}, {30, 0, -15}, {30, 12, -15}, {-30, 12, -15}}}, 1},
+                                     {{{{15, 0, -30}, {15, 0, 30}, {15, 12, 30}, {15, 12, -30}}}, 2},
+                                     {{{{30, 0, 15}, {-30, 0, 15}, {-30, 12, 15}, {30, 12, 15}}}, 3}};
+        // Twelve posts all round, white and blue by turns, 13 degrees wide: a slice turned by a
+        // few degrees moves their edges by a block.
+        for (int post = 0; post < 12; ++post) {
+            const float a = (30.0f * float(post) + 15.0f) * Pi / 180.0f;
+            const Vertex c{9.0f * std::sin(a), 0.0f, -9.0f * std::cos(a)}, t{std::cos(a), 0.0f, std::sin(a)};
+            quads.push_back({{{{c.x - t.x, 0, c.z - t.z},
+                               {c.x + t.x, 0, c.z + t.z},
+                               {c.x + t.x, 8, c.z + t.z},
+                               {c.x - t.x, 8, c.z - t.z}}},
+                             4 + post % 2});
+        }
+        writeScene(scene, quads,
+                   {{{0.3f, 0.3f, 0.3f, 1.0f}, "OPAQUE"},
+                    {{0.7f, 0.1f, 0.05f, 1.0f}, "OPAQUE"},
+                    {{0.1f, 0.6f, 0.1f, 1.0f}, "OPAQUE"},
+                    {{0.8f, 0.7f, 0.1f, 1.0f}, "OPAQUE"},
+                    {{0.9f, 0.9f, 0.9f, 1.0f}, "OPAQUE"},
+                    {{0.05f, 0.1f, 0.6f, 1.0f}, "OPAQUE"}});
+        command(L"g_hour 11");
+        command(L"r_cloudCirrusAmount 0");
+        command(L"r_cloudContrails 0");
+        command(L"r_giUseLightMaps 0");
+        // One exposure for every still and slice: each would otherwise meter its own view.
+        command(L"r_autoExposure 0");
+        for (const wchar_t* line :
+             {L"r_bloomIntensity 0", L"r_vignette 0", L"r_lensFlare 0", L"r_chromaticAberration 0"}) {
+            command(line);
+        }
+        command((L"r_captureResolution " + std::to_wstring(Side) + L" " + std::to_wstring(Side)).c_str());
+        load(scene);
+    }
+
+    // The way a camera at the eye looks at a yaw (from -z towards +x) and pitch, in degrees.
+    static Vertex direction(float yawDegrees, float pitchDegrees)
+    {
+        const float yaw = yawDegrees * Pi / 180.0f, pitch = pitchDegrees * Pi / 180.0f;
+        return {std::cos(pitch) * std::sin(yaw), std::sin(pitch), -std::cos(pitch) * std::cos(yaw)};
+    }
+
+    // A still of Side x Side pixels looking that way, 60 degrees wide and high.
+    Image still(const char* name, Vertex way)
+    {
+        look(eye, {eye.x + way.x, eye.y + way.y, eye.z + way.z});
+        const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / name;
+        std::filesystem::remove(file);
+        size_t earlier = 0;
+        {
+            std::lock_guard lock(reports().mutex);
+            earlier = reports().results.size();
+        }
+        EXPECT_EQ(screenshot(file), OK);
+        EXPECT_EQ(waitForResults(earlier + 1).size(), earlier + 1);
+        return readPng(file);
+    }
+
+    // The colour of the panorama (its view started looking along -z) towards a way, sampled
+    // bilinearly: column c looks towards yaw 2 pi ((c + 0.5) / width - 3 / 4) from -z on to +x
+    // (the start's way three quarters across), row r towards pitch pi / 2 - pi (r + 0.5) / height.
+    static std::array<double, 3> towards(const Image& panorama, Vertex way)
+    {
+        const float length = std::sqrt(way.x * way.x + way.y * way.y + way.z * way.z);
+        const float yaw = std::atan2(way.x, -way.z), pitch = std::asin(way.y / length);
+        const float column = (yaw / (2.0f * Pi) + 0.75f) * float(panorama.width) - 0.5f;
+        const float row = (Pi / 2.0f - pitch) / Pi * float(panorama.height) - 0.5f;
+        const int c0 = int(std::floor(column)), r0 = std::clamp(int(std::floor(row)), 0, int(panorama.height) - 2);
+        const float fc = column - float(c0), fr = std::clamp(row - float(r0), 0.0f, 1.0f);
+        std::array<double, 3> colour{};
+        for (int dr = 0; dr < 2; ++dr) {
+            for (int dc = 0; dc < 2; ++dc) {
+                const int w = int(panorama.width);
+                const unsigned x = unsigned(((c0 + dc) % w + w) % w), y = unsigned(r0 + dr);
+                const double weight = (dc ? fc : 1.0f - fc) * (dr ? fr : 1.0f - fr);
+                for (int channel = 0; channel < 3; ++channel) {
+                    colour[channel] += weight * panorama.rgba[(size_t(y) * panorama.width + x) * 4 + channel];
+                }
+            }
+        }
+        return colour;
+    }
+
+    // The way the still's pixel (x, y) looks, for a still looking along `way` (y up).
+    static Vertex pixelWay(Vertex way, unsigned x, unsigned y)
+    {
+        const float length = std::sqrt(way.x * way.x + way.y * way.y + way.z * way.z);
+        const Vertex f{way.x / length, way.y / length, way.z / length};
+        const float rl = std::sqrt(f.z * f.z + f.x * f.x);
+        const Vertex r{-f.z / rl, 0.0f, f.x / rl};
+        const Vertex u{r.y * f.z - r.z * f.y, r.z * f.x - r.x * f.z, r.x * f.y - r.y * f.x};
+        const float t = std::tan(30.0f * Pi / 180.0f);
+        const float sx = (2.0f * (float(x) + 0.5f) / float(Side) - 1.0f) * t;
+        const float sy = (1.0f - 2.0f * (float(y) + 0.5f) / float(Side)) * t;
+        return {f.x + sx * r.x + sy * u.x, f.y + sx * r.y + sy * u.y, f.z + sx * r.z + sy * u.z};
+    }
+
+    // The mean colour of each Block x Block block of a still, or of the panorama seen through the
+    // still's pixels.
+    static std::vector<std::array<double, 3>> blocks(const std::function<std::array<double, 3>(unsigned, unsigned)>& at)
+    {
+        std::vector<std::array<double, 3>> means((Side / Block) * (Side / Block));
+        for (unsigned y = 0; y < Side; ++y) {
+            for (unsigned x = 0; x < Side; ++x) {
+                const std::array<double, 3> colour = at(x, y);
+                for (int channel = 0; channel < 3; ++channel) {
+                    means[(y / Block) * (Side / Block) + x / Block][channel] += colour[channel] / (Block * Block);
+                }
+            }
+        }
+        return means;
+    }
+    static std::vector<std::array<double, 3>> blocks(const Image& image)
+    {
+        return blocks([&](unsigned x, unsigned y) {
+            const unsigned char* pixel = &image.rgba[(size_t(y) * image.width + x) * 4];
+            return std::array<double, 3>{double(pixel[0]), double(pixel[1]), double(pixel[2])};
+        });
+    }
+    static double largestDifference(const std::vector<std::array<double, 3>>& a,
+                                    const std::vector<std::array<double, 3>>& b, size_t* where = nullptr)
+    {
+        double largest = 0.0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            for (int channel = 0; channel < 3; ++channel) {
+                if (std::abs(a[i][channel] - b[i][channel]) > largest) {
+                    largest = std::abs(a[i][channel] - b[i][channel]);
+                    if (where != nullptr) {
+                        *where = i;
+                    }
+                }
+            }
+        }
+        return largest;
+    }
+
+    // How far the renderer's own noise moves a block: two stills of one view, each converged
+    // over the frames every still and slice of these tests converges over.
+    double stillNoise()
+    {
+        command((L"r_rollingAverageConvergenceFrames " + std::to_wstring(Frames)).c_str());
+        const Image first = still("ahead-1.png", direction(0, 0));
+        const Image second = still("ahead-2.png", direction(0, 0));
+        EXPECT_EQ(first.width, Side);
+        EXPECT_EQ(second.width, Side);
+        return first.width == Side && second.width == Side ? largestDifference(blocks(first), blocks(second)) : 0.0;
+    }
+
+    // A panorama of 8 Side x 4 Side pixels started looking ahead (its slices of 2 Side x 2 Side).
+    Image panoramaLookingAhead(const char* name)
+    {
+        look(eye, {eye.x, eye.y, eye.z - 1.0f});
+        Image image = panorama(vistrel::testing::runRoot() / "capture" / name, L"0.15", 4 * Side, Frames);
+        EXPECT_EQ(image.width, 8 * Side);
+        return image;
+    }
+
+    // A still looking that way, named after it, and the panorama seen through the still's pixels
+    // show the same blocks.
+    void expectShows(const Image& image, const char* name, Vertex looking, double noise)
+    {
+        if (image.width != 8 * Side) {
+            return;
+        }
+        const Image view = still((std::string(name) + ".png").c_str(), looking);
+        ASSERT_EQ(view.width, Side) << name;
+        const auto seen = blocks([&](unsigned x, unsigned y) { return towards(image, pixelWay(looking, x, y)); });
+        size_t where = 0;
+        const double difference = largestDifference(blocks(view), seen, &where);
+        // The panorama resamples each slice once more than a still is: a block with an edge in it
+        // differs by a little more than the noise.
+        EXPECT_LT(difference, std::max(2.0 * noise, 6.0) + 6.0)
+            << "looking " << name << ", the block at " << (where % (Side / Block)) * Block << ", "
+            << (where / (Side / Block)) * Block << " (noise between two stills: " << noise << ")";
+    }
+
+    static constexpr int Frames = 4;
+    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "yard.gltf";
+    const Vertex eye{0.0f, 1.7f, 0.0f};
+};
+
+TEST_F(PanoramaBesideStills, ThePanoramaShowsWhatAStillLookingTheSameWayShows)
+{
+    struct Way {
+        const char* name;
+        float yaw, pitch;
+    };
+    // Ahead (where the panorama starts), the walls to the right (where the first and the last
+    // slice of a row meet) and behind, the open side's sky and the ground: slices of both rows.
+    // (The stills look past straight behind: the test's camera cannot turn exactly round.)
+    const Way ways[] = {{"ahead", 0, 0},       {"right", 90, 0},    {"behind", 155, 10},
+                        {"open-sky", -90, 35}, {"ground", 45, -40}, {"back-left-down", -120, -15}};
+    const double noise = stillNoise();
+    const Image image = panoramaLookingAhead("yard.png");
+    for (const Way& way : ways) {
+        expectShows(image, way.name, direction(way.yaw, way.pitch), noise);
+    }
+}
+
+// With the camera's automatic exposure each still meters its own view. The panorama meters the
+// view it starts from once, smaller than a slice, and keeps that exposure for every slice:
+// looking ahead, it shows what a still of that view shows.
+TEST_F(PanoramaBesideStills, ThePanoramaIsExposedAsTheViewItStartsFrom)
+{
+    command(L"r_autoExposure 1");
+    const double noise = stillNoise();
+    expectShows(panoramaLookingAhead("yard-exposed.png"), "ahead-exposed", direction(0, 0), noise);
 }
 
 // A host script sets the view and asks for a still at once: the still shows that view, looking
