@@ -208,6 +208,54 @@ TEST_F(ExportedInterface, CameraAndDateAreReadBackAndReported)
     EXPECT_EQ(command(L"waitfor_n_frames 1"), OK);
 }
 
+// A camera that cannot be drawn is refused and the camera stays where it was: a still started
+// from a camera of NaN orientation never came to an end.
+TEST_F(ExportedInterface, ACameraOfValuesThatAreNotNumbersIsRefusedAndTheCameraStays)
+{
+    VistrelExternalWindow headless;
+    ASSERT_EQ(start(&headless), OK);
+    CameraParams before;
+    ASSERT_EQ(api.Vistrel_GetCamera(handle, &before), OK);
+    float const nan = std::nanf("");
+    float const inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        uint16_t field;
+        float* (*value)(CameraParams&);
+        float bad;
+        char const* error;
+    };
+    Case const cases[] = {
+        {CameraParams::POSITION, [](CameraParams& c) { return &c.position[1]; }, nan, "cameraParams.position"},
+        {CameraParams::ORIENTATION, [](CameraParams& c) { return &c.orientation[3]; }, nan, "cameraParams.orientation"},
+        {CameraParams::FIELD_OF_VIEW, [](CameraParams& c) { return &c.fieldOfView; }, inf, "cameraParams.fieldOfView"},
+        {CameraParams::EXPOSURE, [](CameraParams& c) { return &c.exposure; }, -inf, "cameraParams.exposure"},
+        {CameraParams::ORTHO_WINDOW, [](CameraParams& c) { return &c.orthoWindow[2]; }, nan,
+         "cameraParams.orthoWindow"},
+    };
+    for (Case const& each : cases) {
+        CameraParams change = before;
+        change.setFields = each.field;
+        *each.value(change) = each.bad;
+        EXPECT_EQ(api.Vistrel_SetCamera(handle, &change, CAMERA_TRANSITION_NONE, nullptr), INVALID_PARAMETER)
+            << each.error;
+        EXPECT_EQ(lastError(), std::string(each.error) + " is not a finite number");
+    }
+    CameraParams unset = before;
+    unset.setFields = CameraParams::POSITION;
+    unset.orientation[0] = nan;
+    EXPECT_EQ(api.Vistrel_SetCamera(handle, &unset, CAMERA_TRANSITION_NONE, nullptr), OK)
+        << "a field the record does not set is not looked at";
+    EXPECT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    CameraParams after;
+    ASSERT_EQ(api.Vistrel_GetCamera(handle, &after), OK);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(after.orientation[i], before.orientation[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(after.position[i], before.position[i]);
+    }
+}
+
 // Every family answers a missing handle, before rendering has started and after it stopped.
 TEST_F(ExportedInterface, AMissingOrStaleHandleIsNotInitialized)
 {
