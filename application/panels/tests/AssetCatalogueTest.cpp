@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PanelsTestSupport.h"
+#include "UnreadableFiles.h"
 #include "Utilities/JsonFiles.h"
 #include "assets/AssetDataImpl.h"
 #include "assets/Assets.h"
@@ -214,6 +215,28 @@ TEST_F(AssetCatalogue, ADamagedOrEscapingArchiveIsRefusedAndNothingIsUnpacked)
         EXPECT_FALSE(tree->availableOffline());
         EXPECT_FALSE(fs::exists(folder / "assets" / tree->guid / "r1/renderdata"));
         EXPECT_FALSE(fs::exists(folder / "assets" / tree->guid / "escape.txt"));
+    }
+}
+
+// A cached outline that is no regular file within the bound (a FIFO would wait for a writer for
+// ever, /dev/zero never end) is refused at once with the reason.
+TEST_F(AssetCatalogue, ACachedOutlineThatIsNoRegularFileIsRefusedUnread)
+{
+    fetch();
+    Ptr<Assets::AssetData> const chair = asset("Chair");
+    fs::path const outline = folder / "assets" / chair->guid / "r1" / "outline.json";
+    fs::create_directories(outline.parent_path());
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(folder / "hostile", "outline", 64 << 20)) {
+        SCOPED_TRACE(file.kind);
+        fs::remove(outline);
+        fs::create_symlink(file.path, outline);
+        // A fresh record: the asset's own keeps the outline it answered once.
+        ASSERT_TRUE(Settle(provider->fetch(Refresh)));
+        Task<Ptr<Assets::OutlineData>> const read = asset("Chair")->getOutline(CacheOnly);
+        ASSERT_TRUE(Settle(read));
+        ASSERT_TRUE(read.isRejected());
+        EXPECT_NE(std::string(read.error()->what()).find("The asset's outline is not read: "), std::string::npos)
+            << read.error()->what();
     }
 }
 
