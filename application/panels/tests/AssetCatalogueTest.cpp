@@ -39,6 +39,21 @@ TEST(AssetRecords, ReadTolerantlyAndResolveOnlyThroughAProvider)
     EXPECT_FALSE(asset->isFavorite());
 }
 
+TEST(AssetRecords, DISABLED_FuzzSeedsWriteTheSeedCorpus)
+{
+    fs::path const corpus = vistrel::testing::fuzzCorpusDir("asset_records_fuzz");
+    std::vector<std::pair<char const*, char const*>> const seeds{
+        {"outline.json", R"({"Points": [{"x": 0, "y": 0, "z": 0}, {"x": 1, "y": 0, "z": 0}], "Indices": [0, 1, 1]})"},
+        {"asset.json", R"({"guid": "g", "revision": 3, "name": {"en-US": "Chair"}, "thumbnailUrl": "t",
+                           "outlineUrl": "o", "categoryGuid": "c", "tagGuids": ["t"]})"},
+        {"tag.json", R"({"guid": "t", "name": {"de-DE": "Holz", "en-US": "wood"}})"},
+        {"category.json", R"({"guid": "c", "name": "plain text", "icon": {"guid": "i"}})"},
+    };
+    for (auto const& [name, text] : seeds) {
+        std::ofstream(corpus / name, std::ios::binary) << text;
+    }
+}
+
 TEST(AssetRecords, CountsAreInNameOrderAndKeepEqualNames)
 {
     auto const tag = [](char const* name) {
