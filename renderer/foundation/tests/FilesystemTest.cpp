@@ -3,6 +3,8 @@
 
 #include "TempFolder.h"
 
+#include <UnreadableFiles.h>
+
 #include <gtest/gtest.h>
 
 namespace filesystem_test {
@@ -164,6 +166,19 @@ TEST_F(VersionFileTest, FallsBackWhenTheFileCannotBeOpened)
 {
     EXPECT_EQ(VistrelVersionFileReader::ReadVersion(filesystem), "0.0.0.0-undetermined");
     EXPECT_EQ(VistrelVersionFileReader::ReadVersionAsBinary(filesystem), 0u);
+}
+
+// A version file that is no regular file within the bound (a FIFO would wait for a writer for
+// ever, /dev/zero never end) is not read: the version is undetermined, at once.
+TEST_F(VersionFileTest, AVersionFileThatIsNoRegularFileIsNotRead)
+{
+    for (const auto& file : vistrel::testing::makeUnreadableFiles(folder.path() / "hostile", "version", 4096)) {
+        SCOPED_TRACE(file.kind);
+        fs::create_directories(folder.path() / "install");
+        fs::remove_all(folder.path() / "install" / "version.txt");
+        fs::create_symlink(file.path, folder.path() / "install" / "version.txt");
+        EXPECT_EQ(VistrelVersionFileReader::ReadVersion(filesystem), "0.0.0.0-undetermined");
+    }
 }
 
 TEST_F(VersionFileTest, ReadsTheTrimmedFirstLine)
