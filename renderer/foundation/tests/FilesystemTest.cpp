@@ -3,9 +3,12 @@
 
 #include "TempFolder.h"
 
+#include <TestEnvironment.h>
 #include <UnreadableFiles.h>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace filesystem_test {
 
@@ -194,6 +197,16 @@ TEST_F(VersionFileTest, PrefersTheUserSideAndReadsAnEmptyFileAsEmpty)
     folder.write("install/version.txt", "1.0.0.0\n");
     folder.write("user/version.txt", "");
     EXPECT_EQ(VistrelVersionFileReader::ReadVersion(filesystem), "");
+}
+
+TEST(VersionParseTest, DISABLED_VersionFuzzSeeds)
+{
+    const fs::path corpus = vistrel::testing::fuzzCorpusDir("version_file_fuzz");
+    const std::pair<const char*, const char*> seeds[] = {
+        {"plain", "2.4.1.77\n"}, {"beta", " \t2.4.1.77-beta\r\nsecond line\n"}, {"odd", "65537.x..9.1.2"}};
+    for (const auto& [name, text] : seeds) {
+        std::ofstream(corpus / name, std::ios::binary) << text;
+    }
 }
 
 TEST(VersionParseTest, PacksSixteenBitsPerPartAndToleratesOddParts)
