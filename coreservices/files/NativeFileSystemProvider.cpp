@@ -38,12 +38,13 @@ std::vector<std::uint8_t> NativeFileSystemProvider::ReadAllBytes(String const& p
 
 String NativeFileSystemProvider::ReadAllText(String const& path)
 {
-    // Only a regular file is read (a FIFO would wait for a writer); anything else reads as no
-    // text, as a missing file does.
+    // Only a regular file within the bound is read (a FIFO would wait for a writer); anything
+    // else reads as no text, as a missing file does.
     std::string text;
     std::string error;
     std::error_code missing;
-    if (!vistrel::filewriting::readRegularFile(std::filesystem::path(path), UINT64_MAX, text, error)
+    if (!vistrel::filewriting::readRegularFile(std::filesystem::path(path), System::IO::File::MaximumReadBytes, text,
+                                               error)
         && std::filesystem::exists(std::filesystem::path(path), missing)) {
         Log::Error("Not reading {}: {}", path, error);
     }

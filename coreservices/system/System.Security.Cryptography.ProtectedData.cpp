@@ -39,7 +39,8 @@ using Secret = std::array<std::uint8_t, SecretSize>;
 // user, of exactly the secret's size.
 bool ReadSecret(std::filesystem::path const& file, Secret& secret)
 {
-    int const descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Opened without waiting: a FIFO in the key's place would block the open until a writer came.
+    int const descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
         if (errno == ENOENT) {
             return false;

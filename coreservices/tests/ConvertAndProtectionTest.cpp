@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CapturingLogger.h"
 #include "system/System.Convert.h"
 #include "system/System.FormatException.h"
@@ -155,6 +157,30 @@ TEST_F(DataProtection, AKeyFileOthersCanReadIsRefusedNotReplaced)
     std::filesystem::permissions(keyFile(), std::filesystem::perms::group_read, std::filesystem::perm_options::add);
     EXPECT_THROW(ProtectedData::Protect(m_secret, nullptr, DataProtectionScope::CurrentUser), CryptographicException);
     EXPECT_EQ(std::filesystem::file_size(keyFile()), 32u);
+}
+
+// A key that is no regular file (a FIFO would keep the open waiting for a writer for ever) is
+// refused at once and left where it is.
+TEST_F(DataProtection, AKeyThatIsNoRegularFileIsRefusedAtOnce)
+{
+    struct Kind {
+        char const* name;
+        std::function<void(std::filesystem::path const&)> make;
+    };
+    std::vector<Kind> const kinds{
+        {"fifo", [](std::filesystem::path const& key) { ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0); }},
+        {"folder", [](std::filesystem::path const& key) { std::filesystem::create_directory(key); }},
+    };
+    for (Kind const& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::filesystem::create_directories(keyFile().parent_path());
+        std::filesystem::remove_all(keyFile());
+        kind.make(keyFile());
+        EXPECT_THROW(ProtectedData::Protect(m_secret, nullptr, DataProtectionScope::CurrentUser),
+                     CryptographicException);
+        EXPECT_TRUE(std::filesystem::exists(keyFile()));
+    }
+    std::filesystem::remove_all(keyFile());
 }
 
 TEST_F(DataProtection, OnlyTheCurrentUserScopeIsOffered)

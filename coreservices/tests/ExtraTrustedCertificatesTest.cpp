@@ -9,6 +9,7 @@
 
 #include "LocalHttpsServer.h"
 #include "TestEnvironment.h"
+#include "UnreadableFiles.h"
 #include "web/ExtraTrustedCertificates.h"
 
 namespace Vistrel::extratrusttests {
@@ -46,6 +47,20 @@ TEST(ExtraTrustedCertificates, AreAddedFromAPemFileAndABadFileAddsNone)
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
     EXPECT_TRUE(QSslConfiguration::defaultConfiguration().caCertificates().contains(QSslCertificate(certificate)));
+}
+
+// What is no regular file within the bound (a FIFO would hold the start for ever, /dev/zero never
+// end) adds nothing, at once, with its reason.
+TEST(ExtraTrustedCertificates, WhatIsNoRegularFileWithinTheBoundAddsNone)
+{
+    std::filesystem::path const folder = vistrel::testing::runRoot() / "extra-trust-hostile";
+    std::filesystem::remove_all(folder);
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(folder, "authorities", 16 << 20)) {
+        SCOPED_TRACE(file.kind);
+        std::string error;
+        EXPECT_EQ(Network::TrustCertificatesOf(file.path, error), 0);
+        EXPECT_EQ(error.rfind("cannot read " + file.path.string() + ": ", 0), 0u) << error;
+    }
 }
 
 } // namespace Vistrel::extratrusttests

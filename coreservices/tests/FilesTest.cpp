@@ -10,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "CapturingLogger.h"
+#include "UnreadableFiles.h"
 #include "files/AppDataStorage.h"
 #include "files/CompanyDirectoryProvider.h"
 #include "files/FileSystemStorage.h"
 #include "files/NativeFileSystemProvider.h"
 #include "system/System.Environment.h"
+#include "system/System.IO.File.h"
 #include "system/System.IO.Path.h"
 
 namespace Vistrel {
@@ -94,15 +96,16 @@ TEST_F(Files, MissingFilesReadAsEmptyTextButFailAsBytes)
     EXPECT_TRUE(m_fileSystem.ReadAllBytes(at("empty")).empty());
 }
 
-// Text is read only from a regular file: a FIFO (which would wait for a writer), a folder or a
-// device reads as no text at once.
-TEST_F(Files, WhatIsNoRegularFileReadsAsEmptyTextWithoutWaiting)
+// Text and bytes are read only from a regular file within the bound: a FIFO (which would wait
+// for a writer), a folder, a device or a larger file reads as no text and throws as bytes, at once.
+TEST_F(Files, WhatIsNoRegularFileWithinTheBoundIsNotReadAndNotWaitedFor)
 {
-    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
-    std::filesystem::create_directories(std::filesystem::path(at("folder")));
-    for (String const& path : {at("pipe"), at("folder"), String("/dev/zero")}) {
-        SCOPED_TRACE(std::string(path));
+    for (auto const& file :
+         vistrel::testing::makeUnreadableFiles(m_folder / "hostile", "read", System::IO::File::MaximumReadBytes)) {
+        SCOPED_TRACE(file.kind);
+        String const path(file.path.string());
         EXPECT_EQ(m_fileSystem.ReadAllText(path), "");
+        EXPECT_THROW(m_fileSystem.ReadAllBytes(path), std::length_error);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "DiskFull.h"
 #include "TestEnvironment.h"
+#include "UnreadableFiles.h"
 #include "zip/ZipArchiveExtractor.h"
 
 namespace fs = std::filesystem;
@@ -218,6 +219,28 @@ TEST_F(ZipArchive, DamagedArchivesAreRefusedAndLeaveTheDestinationAsItWas)
     fs::remove_all(root / "missing-out");
     EXPECT_THROW(zip.extractAll(root / "no-such.zip", root / "missing-out"), Vistrel::ZipError);
     EXPECT_FALSE(fs::exists(root / "missing-out"));
+    ExpectNoLeftovers();
+}
+
+// What is no regular file within the bound (a FIFO would wait for a writer, /dev/zero never ends)
+// is refused at once, as an archive to unpack and as a file to pack, and leaves what was there.
+TEST_F(ZipArchive, WhatIsNoRegularFileWithinTheBoundIsRefusedUnread)
+{
+    WriteArchive(root / "earlier.zip", {{"kept.txt", "kept"}});
+    std::string const earlier = ReadAll(root / "earlier.zip");
+    WriteAll(root / "src/a.txt", "a");
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(root / "hostile", "archive",
+                                                                  Vistrel::ZipArchiveExtractor::MaximumArchiveBytes)) {
+        SCOPED_TRACE(file.kind);
+        fs::remove_all(root / "out");
+        WriteAll(root / "out/first.txt", "old");
+        EXPECT_THROW(zip.extractAll(file.path, root / "out"), Vistrel::ZipError);
+        std::map<std::string, std::string> const untouched{{"first.txt", "old"}};
+        EXPECT_EQ(Tree(root / "out"), untouched);
+
+        EXPECT_THROW(zip.compressAll({root / "src/a.txt", file.path}, root, "earlier.zip"), Vistrel::ZipError);
+        EXPECT_EQ(ReadAll(root / "earlier.zip"), earlier);
+    }
     ExpectNoLeftovers();
 }
 

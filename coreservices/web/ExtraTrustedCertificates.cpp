@@ -1,24 +1,31 @@
 #include "web/ExtraTrustedCertificates.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include <cstdint>
 #include <cstdlib>
 
+#include "RegularFileRead.h"
 #include "logging/Log.h"
 
 namespace Vistrel::Network {
 
 int TrustCertificatesOf(std::filesystem::path const& file, std::string& error)
 {
-    QFile pem(QString::fromStdString(file.string()));
-    if (!pem.open(QIODevice::ReadOnly)) {
-        error = "cannot read " + file.string() + ": " + pem.errorString().toStdString();
+    // A bundle of authorities is small: what is no regular file within the bound (a FIFO would
+    // hold the start until a writer came, a device never end) is not read.
+    constexpr std::uint64_t maxBytes = std::uint64_t(16) << 20;
+    std::string pem;
+    std::string reason;
+    if (!vistrel::filewriting::readRegularFile(file, maxBytes, pem, reason)) {
+        error = "cannot read " + file.string() + ": " + reason;
         return 0;
     }
-    QList<QSslCertificate> const certificates = QSslCertificate::fromDevice(&pem, QSsl::Pem);
+    QList<QSslCertificate> const certificates =
+        QSslCertificate::fromData(QByteArray(pem.data(), static_cast<int>(pem.size())), QSsl::Pem);
     int added = 0;
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
     for (QSslCertificate const& certificate : certificates) {

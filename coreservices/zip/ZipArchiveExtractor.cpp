@@ -1,15 +1,16 @@
 #include "zip/ZipArchiveExtractor.h"
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <set>
 
 #include <unistd.h>
 
+#include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -139,38 +140,62 @@ void UnpackCurrent(void* archive, Entry const& entry, fs::path const& file, fs::
 // The 22 bytes of a closing record that counts no entries and no comment.
 bool IsEmptyArchive(fs::path const& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(23, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != 22) {
-        return false;
+    std::string bytes;
+    std::string ignored;
+    return vistrel::filewriting::readRegularFile(file, 22, bytes, ignored) && bytes.size() == 22
+           && bytes.compare(0, 4, "PK\x05\x06") == 0 && bytes.find_first_not_of('\0', 4) == std::string::npos;
+}
+
+// minizip opens an archive by name with fopen, which would wait on a FIFO for a writer: it is
+// handed the stream of a file already checked to be a regular one within the bound instead.
+voidpf OpenCheckedStream(voidpf, void const* stream, int)
+{
+    return const_cast<void*>(stream);
+}
+
+// The archive opened for unpacking; throws ZipError when it is no regular file within the bound.
+// None (null) when minizip takes it for no archive.
+UnzipHandle OpenArchive(fs::path const& archivePath)
+{
+    std::uint64_t size = 0;
+    std::string reason;
+    int const descriptor =
+        vistrel::filewriting::openRegularFile(archivePath, ZipArchiveExtractor::MaximumArchiveBytes, size, reason);
+    if (descriptor < 0) {
+        throw ZipError("Not a zip archive: {}", reason);
     }
-    bytes.resize(22);
-    return bytes.compare(0, 4, "PK\x05\x06") == 0 && bytes.find_first_not_of('\0', 4) == std::string::npos;
+    std::FILE* const stream = ::fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        ::close(descriptor);
+        throw ZipError("Could not read {}", archivePath);
+    }
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = OpenCheckedStream;
+    // minizip closes the stream itself, also when it refuses the archive.
+    return UnzipHandle(unzOpen2_64(stream, &functions));
 }
 
 void AddFile(void* archive, fs::path const& file, std::string const& name)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ZipError("Could not read {}", file);
-    }
     zip_fileinfo info{};
     if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 1)
         != ZIP_OK) {
         throw ZipError("Could not add {} to the archive", file);
     }
-    std::vector<char> buffer(ChunkSize);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        std::streamsize const count = in.gcount();
-        if (count > 0 && zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(count)) != ZIP_OK) {
-            zipCloseFileInZip(archive);
-            throw ZipError("Could not add {} to the archive", file);
-        }
+    std::string reason;
+    bool const copied = vistrel::filewriting::streamRegularFile(
+        file, ZipArchiveExtractor::MaximumArchiveBytes, ChunkSize,
+        [archive](char const* bytes, std::size_t count) {
+            return zipWriteInFileInZip(archive, bytes, static_cast<unsigned>(count)) == ZIP_OK;
+        },
+        reason);
+    if (!copied) {
+        zipCloseFileInZip(archive);
+        throw ZipError("Could not add {} to the archive{}", file, reason.empty() ? "" : ": " + reason);
     }
-    if (in.bad() || zipCloseFileInZip(archive) != ZIP_OK) {
+    if (zipCloseFileInZip(archive) != ZIP_OK) {
         throw ZipError("Could not add {} to the archive", file);
     }
 }
@@ -219,7 +244,7 @@ void ZipArchiveExtractor::compressAll(std::vector<fs::path> const& files, fs::pa
 
 void ZipArchiveExtractor::extractAll(fs::path const& archivePath, fs::path const& destination)
 {
-    UnzipHandle archive(unzOpen64(archivePath.c_str()));
+    UnzipHandle const archive = OpenArchive(archivePath);
     if (!archive) {
         // minizip opens no archive without entries, which is nothing but its closing record.
         if (IsEmptyArchive(archivePath)) {

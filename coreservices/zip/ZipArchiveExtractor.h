@@ -4,10 +4,15 @@
 
 #include "zip/IZipArchiveExtractor.h"
 
+#include <cstdint>
+
 namespace Vistrel {
 
 class ZipArchiveExtractor final : public IZipArchiveExtractor {
 public:
+    // The largest archive unpacked and the largest file packed: anything larger is refused unread.
+    static constexpr std::uint64_t MaximumArchiveBytes = std::uint64_t(4) << 30;
+
     void compressAll(std::vector<std::filesystem::path> const& files, std::filesystem::path const& base,
                      std::string const& archiveName) override;
     void extractAll(std::filesystem::path const& archive, std::filesystem::path const& destination) override;

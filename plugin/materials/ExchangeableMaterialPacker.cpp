@@ -2,6 +2,8 @@
 
 #include "ExchangeableMaterialSerializer.h"
 
+#include "RegularFileRead.h"
+#include "io/NativeFileSystemProvider.h"
 #include "io/Path.h"
 
 #include <minizip/unzip.h>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -281,12 +282,13 @@ std::vector<char> ExchangeableMaterialPacker::PackMaterialPackage(const Exchange
 
 std::pair<ExchangeableMaterial, TextureFiles> ExchangeableMaterialPacker::UnpackMaterialPackage(std::string path)
 {
-    std::ifstream file(path, std::ios::binary);
+    // Only a regular file within the bound is read: a FIFO would wait for a writer, a device
+    // never end.
     std::vector<char> bytes;
-    if (file) {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    if (!file.is_open() || file.bad() || bytes.empty()) {
+    std::string reason;
+    if (!vistrel::filewriting::readRegularFile(path, FileSystem::NativeFileSystemProvider::MaximumReadBytes, bytes,
+                                               reason)
+        || bytes.empty()) {
         throw std::runtime_error("Can't open Material Package file");
     }
     return UnpackMaterialPackageBytes(bytes);

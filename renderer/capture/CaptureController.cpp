@@ -9,14 +9,14 @@
 #include "capture/videopath/VideoPathFile.h"
 #include "rhi/RenderExecutor.h"
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/math/MathUtils.h"
 #include "foundation/system/HostApp.h"
 #include "foundation/text/StringUtils.h"
 #include "world/time/TimeOfDay.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace vistrel::renderer::capture {
@@ -601,12 +601,15 @@ bool CaptureController::isRealtimeVideoCapture() const
 
 void CaptureController::loadVideoPath(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        PLOG_ERROR << "rec_loadPath: the video path file " << file.string() << " cannot be read";
+    // Only a regular file within the bound is read: a FIFO would hold the console's thread until
+    // a writer came, a device never end.
+    constexpr std::uint64_t maxBytes = std::uint64_t(64) << 20;
+    std::string text;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(file, maxBytes, text, reason)) {
+        PLOG_ERROR << "rec_loadPath: the video path file " << file.string() << " cannot be read: " << reason;
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     VideoPath path = m_editor.getVideoPath();
     const VistrelResult result = deserializeVideopath(text, path);
     if (result == INVALID_PARAMETER) {

@@ -5,6 +5,7 @@
 #include "models/ModelLoaderGLTF.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/protection/Aes128.h"
 
 #include <tiny_gltf.h>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <numeric>
 #include <cctype>
 #include <span>
@@ -91,9 +91,8 @@ bool readConfinedFile(std::vector<unsigned char>* out, std::string* error, const
         *error = "Quota exceeded : buffer.byteLength > MaxBufferByteLength";
         return false;
     }
-    std::ifstream stream(file, std::ios::binary);
-    out->resize(size);
-    return static_cast<bool>(stream.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size)));
+    // Read as opened: what was swapped in after the checks (a FIFO, a larger file) is refused.
+    return util::filesystem::ReadRegularFile(file, ModelLoaderGLTFImplementation::MaxBufferBytes, *out, *error);
 }
 
 bool fileExistsConfined(const std::string& path, void* user)
@@ -284,8 +283,10 @@ void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path
         if (size > MaxFileBytes) {
             throw std::runtime_error("Quota exceeded : file size > MaxFileSize");
         }
-        std::ifstream stream(path, std::ios::binary);
-        content.assign(std::istreambuf_iterator<char>(stream), {});
+        std::string reason;
+        if (!util::filesystem::ReadRegularFile(path, MaxFileBytes, content, reason)) {
+            throw std::runtime_error("Cannot read " + path.string() + ": " + reason);
+        }
         bytes = &content;
     } else if (bytes->size() > MaxFileBytes) {
         throw std::runtime_error("Quota exceeded : file size > MaxFileSize");

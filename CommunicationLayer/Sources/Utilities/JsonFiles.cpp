@@ -1,10 +1,11 @@
 // JSON files and the JSON forms of the geometric value types.
 #include "Utilities/JsonFiles.h"
 
-#include <fstream>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 #include "base/Exception.h"
 #include "json/JsonNumber.h"
@@ -13,18 +14,42 @@
 
 namespace Vistrel {
 
+namespace {
+
+// The largest JSON file read; a larger one is refused unread.
+constexpr std::uint64_t MaximumJsonFileBytes = std::uint64_t(256) << 20;
+
+// The file's text; throws std::runtime_error with the reason when it is no regular file within
+// the bound (a FIFO would wait for a writer, a device never end).
+std::string ReadJsonText(std::filesystem::path const& path)
+{
+    std::string text;
+    std::string reason;
+    if (!vistrel::filewriting::readRegularFile(path, MaximumJsonFileBytes, text, reason)) {
+        throw std::runtime_error(reason);
+    }
+    return text;
+}
+
+bool Exists(std::filesystem::path const& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+} // namespace
+
 namespace detail {
 
 JsonFileRead ReadJsonFile(std::filesystem::path const& path)
 {
     JsonFileRead read;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    if (!Exists(path)) {
         read.status = JsonFileStatus::Missing;
         return read;
     }
     try {
-        read.value = Json::parse(stream);
+        read.value = Json::parse(ReadJsonText(path));
         read.status = JsonFileStatus::Loaded;
     } catch (std::exception const& error) {
         read.value = nullptr;
@@ -77,11 +102,10 @@ void SaveJson(Json const& value, std::filesystem::path const& path)
 Task<Json> LoadJsonAsync(std::filesystem::path const& path)
 {
     return AsyncTask([path]() -> Json {
-        std::ifstream stream(path, std::ios::binary);
-        if (!stream) {
+        if (!Exists(path)) {
             throw NotFound("{}", path);
         }
-        return Json::parse(stream);
+        return Json::parse(ReadJsonText(path));
     });
 }
 

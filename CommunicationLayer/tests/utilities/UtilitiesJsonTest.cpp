@@ -6,6 +6,7 @@
 
 #include "CapturingLogger.h"
 #include "QtTestLoop.h"
+#include "UnreadableFiles.h"
 #include "Utilities/JsonFiles.h"
 #include "Utilities/Path.h"
 
@@ -75,6 +76,28 @@ class JsonAsync : public ::testing::Test {
 protected:
     testsupport::QtApplication application;
 };
+
+// What is no regular file within the bound (a FIFO would wait for a writer for ever, /dev/zero
+// never end) loads as null at once, with the reason; on a worker it rejects with the reason.
+TEST_F(JsonAsync, WhatIsNoRegularFileWithinTheBoundLoadsAsNullAtOnce)
+{
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(Scratch("hostile"), "json", 256 << 20)) {
+        SCOPED_TRACE(file.kind);
+        testsupport::LogCapture capture;
+        EXPECT_TRUE(LoadJson(file.path).is_null());
+        bool reported = false;
+        for (std::string const& text : capture.logger().texts()) {
+            reported = reported || text.rfind(Format("ERROR Error loading: {} {}", file.path, file.path), 0) == 0;
+        }
+        EXPECT_TRUE(reported) << "the error names the file and the reason";
+
+        Task<Json> loaded = LoadJsonAsync(file.path);
+        std::string text;
+        loaded.onReject([&](std::exception const& error) { text = error.what(); });
+        ASSERT_TRUE(testsupport::ProcessUntil([&] { return !loaded.isPending(); }));
+        EXPECT_NE(text.find(file.path.string()), std::string::npos) << text;
+    }
+}
 
 TEST_F(JsonAsync, LoadsAndSavesOnAWorker)
 {

@@ -1,8 +1,10 @@
 #include "assets/AssetDataImpl.h"
 
-#include <fstream>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
+
+#include "RegularFileRead.h"
 
 #include "Utilities/Path.h"
 #include "assets/AssetProviderImpl.h"
@@ -19,6 +21,9 @@ namespace Vistrel::Assets {
 namespace {
 
 using PathTask = Task<fs::path>;
+
+// The largest outline file read; a larger one is refused unread.
+constexpr std::uint64_t MaximumOutlineBytes = std::uint64_t(64) << 20;
 
 template <class T>
 Task<void> Devoided(Task<T> task)
@@ -63,12 +68,14 @@ Task<Ptr<OutlineData>> AssetDataImpl::getOutline(CacheLevel level)
     return outlineCache.cache(
         [this, level] {
             return GetCachedFile(outlineUrl, LocalStorage() / OutlineFilename, level).then([](fs::path const& file) {
-                std::ifstream in(file, std::ios::binary);
-                if (!in) {
-                    throw NotFound("{}", file);
+                // Only a regular file within the bound is read: a FIFO would wait for a writer.
+                std::string text;
+                std::string reason;
+                if (!vistrel::filewriting::readRegularFile(file, MaximumOutlineBytes, text, reason)) {
+                    throw NotFound("The asset's outline is not read: {}", reason);
                 }
                 auto outline = std::make_shared<OutlineData>();
-                from_json(nlohmann::json::parse(in), *outline);
+                from_json(nlohmann::json::parse(text), *outline);
                 return Ptr<OutlineData>(std::move(outline));
             });
         },

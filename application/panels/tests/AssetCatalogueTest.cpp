@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PanelsTestSupport.h"
+#include "UnreadableFiles.h"
 #include "Utilities/JsonFiles.h"
 #include "assets/AssetDataImpl.h"
 #include "assets/Assets.h"
@@ -36,6 +37,21 @@ TEST(AssetRecords, ReadTolerantlyAndResolveOnlyThroughAProvider)
     EXPECT_FALSE(asset->category);
     EXPECT_TRUE(asset->tags.empty());
     EXPECT_FALSE(asset->isFavorite());
+}
+
+TEST(AssetRecords, DISABLED_FuzzSeedsWriteTheSeedCorpus)
+{
+    fs::path const corpus = vistrel::testing::fuzzCorpusDir("asset_records_fuzz");
+    std::vector<std::pair<char const*, char const*>> const seeds{
+        {"outline.json", R"({"Points": [{"x": 0, "y": 0, "z": 0}, {"x": 1, "y": 0, "z": 0}], "Indices": [0, 1, 1]})"},
+        {"asset.json", R"({"guid": "g", "revision": 3, "name": {"en-US": "Chair"}, "thumbnailUrl": "t",
+                           "outlineUrl": "o", "categoryGuid": "c", "tagGuids": ["t"]})"},
+        {"tag.json", R"({"guid": "t", "name": {"de-DE": "Holz", "en-US": "wood"}})"},
+        {"category.json", R"({"guid": "c", "name": "plain text", "icon": {"guid": "i"}})"},
+    };
+    for (auto const& [name, text] : seeds) {
+        std::ofstream(corpus / name, std::ios::binary) << text;
+    }
 }
 
 TEST(AssetRecords, CountsAreInNameOrderAndKeepEqualNames)
@@ -214,6 +230,28 @@ TEST_F(AssetCatalogue, ADamagedOrEscapingArchiveIsRefusedAndNothingIsUnpacked)
         EXPECT_FALSE(tree->availableOffline());
         EXPECT_FALSE(fs::exists(folder / "assets" / tree->guid / "r1/renderdata"));
         EXPECT_FALSE(fs::exists(folder / "assets" / tree->guid / "escape.txt"));
+    }
+}
+
+// A cached outline that is no regular file within the bound (a FIFO would wait for a writer for
+// ever, /dev/zero never end) is refused at once with the reason.
+TEST_F(AssetCatalogue, ACachedOutlineThatIsNoRegularFileIsRefusedUnread)
+{
+    fetch();
+    Ptr<Assets::AssetData> const chair = asset("Chair");
+    fs::path const outline = folder / "assets" / chair->guid / "r1" / "outline.json";
+    fs::create_directories(outline.parent_path());
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(folder / "hostile", "outline", 64 << 20)) {
+        SCOPED_TRACE(file.kind);
+        fs::remove(outline);
+        fs::create_symlink(file.path, outline);
+        // A fresh record: the asset's own keeps the outline it answered once.
+        ASSERT_TRUE(Settle(provider->fetch(Refresh)));
+        Task<Ptr<Assets::OutlineData>> const read = asset("Chair")->getOutline(CacheOnly);
+        ASSERT_TRUE(Settle(read));
+        ASSERT_TRUE(read.isRejected());
+        EXPECT_NE(std::string(read.error()->what()).find("The asset's outline is not read: "), std::string::npos)
+            << read.error()->what();
     }
 }
 

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "angles/Calculator.h"
+#include "files/OpenRegularFile.h"
 #include "logging/Log.h"
 #include "tasks/CancelException.h"
 #include "text/Format.h"
@@ -291,9 +292,11 @@ void HttpRequests::panoramaBeginUploadFile(PanoramaData const& panorama, std::st
     QUrl const address(QString::fromStdString(uploadUrl), QUrl::TolerantMode);
     // The upload address is a credential of its own: its query is not logged.
     Log::Debug("uploadUrl: {}", address.toString(QUrl::RemoveQuery).toStdString());
-    auto* file = new QFile(QString::fromStdString(panorama.filepath));
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto* file = new QFile();
+    std::string reason;
+    if (!OpenRegularFile(*file, panorama.filepath, MaximumUploadBytes, reason)) {
         delete file;
+        Log::Warning("The panorama is not uploaded: {}", reason);
         task.reject(Exception("Failed to open: {}", panorama.filepath));
         return;
     }

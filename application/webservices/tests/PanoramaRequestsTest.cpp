@@ -8,7 +8,9 @@
 
 #include <QImage>
 
+#include "UnreadableFiles.h"
 #include "WebServicesTestSupport.h"
+#include "files/OpenRegularFile.h"
 #include "network/HttpRequests.h"
 
 namespace Vistrel::Network {
@@ -161,6 +163,18 @@ TEST_F(PanoramaRequestsTest, FailuresOfTheAccountUpload)
     missing.filepath = "/nonexistent/panorama.jpg";
     EXPECT_EQ(rejectionOf(HttpRequests::instance().uploadAccountPanorama(accessToken, missing, UserIdentity("u"))),
               "Failed to open: /nonexistent/panorama.jpg");
+    // What is no regular file within the bound (a FIFO would keep the open waiting for a writer,
+    // /dev/zero stream for ever) fails at once as well.
+    std::filesystem::path const folder =
+        std::filesystem::temp_directory_path() / ("hostile-panorama-" + std::to_string(::getpid()));
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(folder, "panorama", MaximumUploadBytes)) {
+        SCOPED_TRACE(file.kind);
+        PanoramaData hostile = m_panorama;
+        hostile.filepath = file.path.string();
+        EXPECT_EQ(rejectionOf(HttpRequests::instance().uploadAccountPanorama(accessToken, hostile, UserIdentity("u"))),
+                  "Failed to open: " + file.path.string());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PanoramaRequestsTest, AnOnlineUploadReportsProgressAndCanBeCancelledWhileSending)

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "UnreadableFiles.h"
 #include "WebServicesTestSupport.h"
+#include "files/OpenRegularFile.h"
 #include "network/HttpRequests.h"
 
 namespace Vistrel::Network {
@@ -203,6 +205,20 @@ TEST_F(WebExportUploadTest, AMissingPackageFailsBeforeItIsSent)
     Outcome const outcome = uploadOnline("/nonexistent/package.zip");
     EXPECT_EQ(outcome.error, "Failed to open: /nonexistent/package.zip");
     EXPECT_TRUE(m_service.uploads().empty());
+}
+
+// A package that is no regular file within the bound (a FIFO would keep the open waiting for a
+// writer, /dev/zero stream for ever) fails at once, before anything is sent.
+TEST_F(WebExportUploadTest, APackageThatIsNoRegularFileFailsBeforeItIsSent)
+{
+    std::filesystem::path const folder = m_package.parent_path() / ("hostile-" + std::to_string(::getpid()));
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(folder, "package", MaximumUploadBytes)) {
+        SCOPED_TRACE(file.kind);
+        Outcome const outcome = uploadOnline(file.path);
+        EXPECT_EQ(outcome.error, "Failed to open: " + file.path.string());
+        EXPECT_TRUE(m_service.uploads().empty());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

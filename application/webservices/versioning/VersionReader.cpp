@@ -1,26 +1,35 @@
 #include "versioning/VersionReader.h"
 
-#include <fstream>
 #include <optional>
+
+#include "RegularFileRead.h"
 
 #include "Utilities/Environment.h"
 #include "files/ApplicationDirectories.h"
+#include "logging/Log.h"
 #include "macos/Plist.h"
 
 namespace Vistrel {
 
 namespace {
 
-// The first line of the file, none when it cannot be opened.
+// A version file holds one short line: a larger one is refused unread.
+constexpr std::uint64_t MaximumVersionFileBytes = 4096;
+
+// The first line of the file, none when it is no regular file within the bound (a FIFO would
+// wait for a writer, a device never end).
 std::optional<std::string> FirstLine(std::filesystem::path const& file)
 {
-    std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    std::string reason;
+    if (!vistrel::filewriting::readRegularFile(file, MaximumVersionFileBytes, text, reason)) {
+        std::error_code missing;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+            Log::Warning("The version file is not read: {}", reason);
+        }
         return std::nullopt;
     }
-    std::string line;
-    std::getline(in, line);
-    return line;
+    return text.substr(0, text.find('\n'));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/OpenRegularFile.h"
 #include "logging/Log.h"
 #include "text/Format.h"
 #include "web/AllWebServicesEndpointOptions.h"
@@ -80,9 +81,11 @@ OnUploadSlot(ErrorCallback const& onError, std::function<void(std::string const&
 void PutPackage(std::filesystem::path const& path, std::string const& uploadUrl, ProgressCallback const& onProgress,
                 ErrorCallback const& onError, std::function<void()> const& onSent)
 {
-    auto* file = new QFile(QString::fromStdString(path.string()));
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto* file = new QFile();
+    std::string reason;
+    if (!OpenRegularFile(*file, path, MaximumUploadBytes, reason)) {
         delete file;
+        Log::Warning("The package is not uploaded: {}", reason);
         onError(Format("Failed to open: {}", path.string()));
         return;
     }

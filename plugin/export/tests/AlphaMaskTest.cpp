@@ -7,6 +7,7 @@
 
 #include <FreeImage.h>
 #include <TestEnvironment.h>
+#include <UnreadableFiles.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,6 +136,21 @@ TEST(AlphaMask, TheHeaderTellsAlphaAndDamagedOrForeignFilesHaveNone)
     EXPECT_FALSE(extractor.HasAlphaChannel("/no/such/file.png"));
     EXPECT_TRUE(extractor.CanHaveAlphaMask("/a/leaf.PNG"));
     EXPECT_FALSE(extractor.CanHaveAlphaMask("/a/photo.jpg"));
+}
+
+// A picture that is no regular file within the decoder's bound (a FIFO would wait for a writer
+// for ever, /dev/zero never end) has no alpha, answered at once.
+TEST(AlphaMask, WhatIsNoRegularFileWithinTheBoundHasNoAlphaAtOnce)
+{
+    const auto folder = vistrel::testing::binaryDir() / "alpha-mask-hostile";
+    std::filesystem::remove_all(folder);
+    AlphaMaskExtractor extractor;
+    for (const auto& file : vistrel::testing::makeUnreadableFiles(folder, "picture", std::size_t{256} << 20)) {
+        SCOPED_TRACE(file.kind);
+        const auto named = folder / (file.kind + ".tga");
+        std::filesystem::create_symlink(file.path, named);
+        EXPECT_FALSE(extractor.HasAlphaChannel(named.string()));
+    }
 }
 
 TEST(AlphaMask, DISABLED_DecodedFuzzSeeds)

@@ -1,5 +1,6 @@
 #include "textures/AlphaMaskExtractor.h"
 
+#include "RegularFileRead.h"
 #include "io/Path.h"
 
 #include <FreeImage.h>
@@ -7,8 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <vector>
 
 namespace Vistrel::Materials::Textures {
@@ -61,12 +61,23 @@ bool AlphaMaskExtractor::CanHaveAlphaMask(const std::string& path)
 
 bool AlphaMaskExtractor::HasAlphaChannel(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(MaxHeaderBytes);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), PngSignature, 8) == 0) {
-        return PngHasAlpha(bytes.data(), bytes.size());
+    // The file's first bytes up to `limit` (all of it when smaller), read only from a regular
+    // file of at most `maxBytes`: a FIFO would wait for a writer, a device never end.
+    const auto firstBytes = [&path](std::size_t limit, std::uint64_t maxBytes) {
+        std::vector<std::uint8_t> bytes;
+        std::string ignored;
+        vistrel::filewriting::streamRegularFile(
+            path, maxBytes, MaxHeaderBytes,
+            [&bytes, limit](const char* data, std::size_t count) {
+                bytes.insert(bytes.end(), data, data + std::min(count, limit - bytes.size()));
+                return bytes.size() < limit;
+            },
+            ignored);
+        return bytes;
+    };
+    const std::vector<std::uint8_t> header = firstBytes(MaxHeaderBytes, UINT64_MAX);
+    if (header.size() >= 8 && std::memcmp(header.data(), PngSignature, 8) == 0) {
+        return PngHasAlpha(header.data(), header.size());
     }
     std::string extension = System::IO::Path::GetExtension(path);
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -74,13 +85,8 @@ bool AlphaMaskExtractor::HasAlphaChannel(const std::string& path)
     if (extension != ".tga" && extension != ".tif" && extension != ".tiff") {
         return false;
     }
-    // The rest of the file: the picture is decoded.
-    while (file && bytes.size() <= MaxDecodedFileBytes) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + MaxHeaderBytes);
-        file.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(MaxHeaderBytes));
-        bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    }
+    // The whole file: the picture is decoded, when it is no larger than the decoder takes.
+    const std::vector<std::uint8_t> bytes = firstBytes(MaxDecodedFileBytes, MaxDecodedFileBytes);
     return bytes.size() <= MaxDecodedFileBytes && DecodedHasAlpha(bytes.data(), bytes.size());
 }
 

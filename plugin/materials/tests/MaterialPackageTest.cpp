@@ -14,6 +14,7 @@
 #include "io/NativeFileSystemProvider.h"
 
 #include <TestEnvironment.h>
+#include <UnreadableFiles.h>
 #include <gtest/gtest.h>
 #include <FreeImage.h>
 #include <minizip/unzip.h>
@@ -362,6 +363,31 @@ TEST(MaterialPackage, RefusesDamagedAndHostileArchivesWithTheirOwnTexts)
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ("Can't open Material Package file", e.what());
+    }
+}
+
+// A package or a file that is no regular file within the bound (a FIFO would wait for a writer
+// for ever, /dev/zero never end) is refused at once.
+TEST(MaterialPackage, WhatIsNoRegularFileWithinTheBoundIsRefusedAtOnce)
+{
+    const auto folder = vistrel::testing::binaryDir() / "material-package-hostile";
+    std::filesystem::remove_all(folder);
+    FileSystem::NativeFileSystemProvider files;
+    for (const auto& file : vistrel::testing::makeUnreadableFiles(
+             folder, "package", FileSystem::NativeFileSystemProvider::MaximumReadBytes)) {
+        SCOPED_TRACE(file.kind);
+        try {
+            ExchangeableMaterialPacker::UnpackMaterialPackage(file.path.string());
+            ADD_FAILURE() << "unpacked";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ("Can't open Material Package file", e.what());
+        }
+        try {
+            files.ReadAllBytes(file.path.string());
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot read " + file.path.string() + ": ", 0), 0u) << e.what();
+        }
     }
 }
 

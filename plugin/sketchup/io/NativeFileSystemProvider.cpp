@@ -1,10 +1,10 @@
 #include "io/NativeFileSystemProvider.h"
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace FileSystem {
@@ -13,11 +13,14 @@ namespace fs = std::filesystem;
 
 std::vector<char> NativeFileSystemProvider::ReadAllBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("Cannot read " + path);
+    // Only a regular file within the bound is read: a FIFO would wait for a writer, a device
+    // never end.
+    std::vector<char> bytes;
+    std::string reason;
+    if (!vistrel::filewriting::readRegularFile(path, MaximumReadBytes, bytes, reason)) {
+        throw std::runtime_error("Cannot read " + path + ": " + reason);
     }
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 void NativeFileSystemProvider::WriteAllBytes(const std::string& path, const std::vector<char>& bytes)

@@ -3,8 +3,9 @@
 // resident set, which keeps what the allocator does not hand back) is sampled after every
 // allocation the loading thread makes during the load. A file of a few kilobytes whose nodes show
 // one mesh of many zero vertices again and again would be read up to its budget of accessor
-// elements before the budget refused it, some 30 MiB of geometry. Its own program: it replaces
-// the allocation function of the whole process to take the samples.
+// elements before the budget refused it, some 30 MiB of geometry. The resident memory of the
+// process (its peak too) is checked over a run of refused loads as well. Its own program: it
+// replaces the allocation function of the whole process to take the samples.
 
 #include "ApiTestSupport.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
 
@@ -139,6 +141,46 @@ TEST_F(RefusedModelMemory, AFileRefusedForItsNodesCostsNextToNothingWhileItIsRef
         EXPECT_LT(grew, 2 * MiB) << "bytes the heap held while the file was refused";
         EXPECT_LT(left, MiB) << "bytes the refusal left in the heap";
     }
+}
+
+// The process's resident memory as the kernel counts it, in KiB: now (VmRSS) or at its peak since
+// the start or the last reset (VmHWM); -1 when the kernel does not say.
+long residentKiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::stol(line.substr(key.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// The same run seen from outside the allocator: the resident memory of the process before its
+// first model load, at its peak during a run of refused loads and after it. A deep chain whose
+// nodes were read before the graph was refused raised the peak by some 90 MiB.
+TEST_F(RefusedModelMemory, ARunOfRefusedLoadsRaisesTheResidentMemoryByNextToNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed blocks resident in its quarantine";
+#endif
+    const std::filesystem::path file = installation / "models" / "deepChain.gltf";
+    writeFile(file, zeroMeshDocument(300, 3999, true));
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    // Writing 5 sets the peak back to the resident memory of now.
+    if (!(std::ofstream("/proc/self/clear_refs") << "5") || residentKiB("VmHWM") < 0) {
+        GTEST_SKIP() << "the kernel does not reset or report the peak resident memory";
+    }
+    const long before = residentKiB("VmRSS");
+    for (uint32_t model = 1; model <= 50; ++model) {
+        ASSERT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, model, file.wstring().c_str()), IO_ERROR);
+    }
+    EXPECT_NE(lastError().find("Node graph deeper than 256 levels"), std::string::npos) << lastError();
+    const long peak = residentKiB("VmHWM");
+    const long after = residentKiB("VmRSS");
+    const long fewMiB = 8 * 1024;
+    EXPECT_LT(peak - before, fewMiB) << "KiB the peak resident memory rose by during the loads";
+    EXPECT_LT(after - before, fewMiB) << "KiB of resident memory the loads left";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // and the selection mode refused while the editor is open.
 
 #include "ApiTestSupport.h"
+#include "UnreadableFiles.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -212,6 +213,23 @@ TEST_F(VideoEditor, ThePathIsReplacedFromItsText)
     EXPECT_EQ(count(), 0) << "the empty path is installed";
     EXPECT_EQ(api.Vistrel_SetVideopath(handle, nullptr, 5), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_GetVideopath(handle, nullptr, nullptr), INVALID_PARAMETER);
+}
+
+// A video path file that is no regular file within the bound (a FIFO would hold the console until
+// a writer came, /dev/zero never end) is refused at once: the path stays as it was.
+TEST_F(VideoEditor, AVideoPathFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    for (float x : {0.0f, 3.0f}) {
+        const KeyframeParameters record = keyframeAt(x);
+        ASSERT_EQ(api.Vistrel_CreateKeyframe(handle, &record, -1), OK);
+    }
+    for (const auto& file : vistrel::testing::makeUnreadableFiles(installation / "hostile", "path", 64 << 20)) {
+        SCOPED_TRACE(file.kind);
+        const std::wstring line = L"rec_loadPath " + file.path.wstring();
+        ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, line.c_str(), true), OK);
+        ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK);
+        EXPECT_EQ(count(), 2);
+    }
 }
 
 TEST_F(VideoEditor, TextNestedTooDeeplyOrEndingInsideACharacterIsRefusedByBothEntries)

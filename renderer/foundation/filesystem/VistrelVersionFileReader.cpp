@@ -1,23 +1,29 @@
 #include "foundation/filesystem/VistrelVersionFileReader.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/text/StringUtils.h"
 
 #include <charconv>
-#include <fstream>
+#include <cstdint>
 
 std::string VistrelVersionFileReader::ReadVersion(const FilesystemBase& fs)
 {
     try {
         const std::filesystem::path path = fs.getFullPath(FileType::Root, VERSION_FILE_NAME, L"", DirType::Any);
-        std::ifstream stream(path);
-        if (!stream) {
+        // A version file holds one short line; what is no regular file within the bound (a FIFO
+        // would wait for a writer, a device never end) is not read.
+        constexpr std::uint64_t maxBytes = 4096;
+        std::string text;
+        std::string reason;
+        if (!util::filesystem::ReadRegularFile(path, maxBytes, text, reason)) {
+            if (util::filesystem::FileExists(path) || std::filesystem::exists(std::filesystem::symlink_status(path))) {
+                PLOG_WARNING << "The version file is not read: " << reason;
+            }
             return UNDETERMINED_VERSION;
         }
-        std::string line;
-        std::getline(stream, line);
-        return util::trim(line, util::WHITESPACE_CHARS);
+        return util::trim(text.substr(0, text.find('\n')), util::WHITESPACE_CHARS);
     } catch (const std::exception& exception) {
         PLOG_ERROR << "Could not read the version file: " << exception.what();
         return UNDETERMINED_VERSION;

@@ -3,7 +3,12 @@
 
 #include "TempFolder.h"
 
+#include <TestEnvironment.h>
+#include <UnreadableFiles.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace filesystem_test {
 
@@ -166,6 +171,19 @@ TEST_F(VersionFileTest, FallsBackWhenTheFileCannotBeOpened)
     EXPECT_EQ(VistrelVersionFileReader::ReadVersionAsBinary(filesystem), 0u);
 }
 
+// A version file that is no regular file within the bound (a FIFO would wait for a writer for
+// ever, /dev/zero never end) is not read: the version is undetermined, at once.
+TEST_F(VersionFileTest, AVersionFileThatIsNoRegularFileIsNotRead)
+{
+    for (const auto& file : vistrel::testing::makeUnreadableFiles(folder.path() / "hostile", "version", 4096)) {
+        SCOPED_TRACE(file.kind);
+        fs::create_directories(folder.path() / "install");
+        fs::remove_all(folder.path() / "install" / "version.txt");
+        fs::create_symlink(file.path, folder.path() / "install" / "version.txt");
+        EXPECT_EQ(VistrelVersionFileReader::ReadVersion(filesystem), "0.0.0.0-undetermined");
+    }
+}
+
 TEST_F(VersionFileTest, ReadsTheTrimmedFirstLine)
 {
     folder.write("install/version.txt", " \t\f\v2.4.1.77-beta\r\nsecond line\n");
@@ -179,6 +197,16 @@ TEST_F(VersionFileTest, PrefersTheUserSideAndReadsAnEmptyFileAsEmpty)
     folder.write("install/version.txt", "1.0.0.0\n");
     folder.write("user/version.txt", "");
     EXPECT_EQ(VistrelVersionFileReader::ReadVersion(filesystem), "");
+}
+
+TEST(VersionParseTest, DISABLED_VersionFuzzSeeds)
+{
+    const fs::path corpus = vistrel::testing::fuzzCorpusDir("version_file_fuzz");
+    const std::pair<const char*, const char*> seeds[] = {
+        {"plain", "2.4.1.77\n"}, {"beta", " \t2.4.1.77-beta\r\nsecond line\n"}, {"odd", "65537.x..9.1.2"}};
+    for (const auto& [name, text] : seeds) {
+        std::ofstream(corpus / name, std::ios::binary) << text;
+    }
 }
 
 TEST(VersionParseTest, PacksSixteenBitsPerPartAndToleratesOddParts)

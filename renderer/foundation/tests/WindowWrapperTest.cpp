@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <UnreadableFiles.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -128,6 +130,18 @@ TEST_F(WindowTest, PlacementFileFallsBackToDefaultsOnBadContent)
     std::ofstream(file) << "640 480 -10 20\n";
     EXPECT_EQ(WindowPlacement::LoadFromFile(file).size, glm::ivec2(640, 480));
     EXPECT_EQ(WindowPlacement::LoadFromFile(file).position, glm::ivec2(-10, 20));
+}
+
+// A placement file that is no regular file within the bound (a FIFO would hold the window's
+// opening for ever, /dev/zero never end) gives the defaults at once.
+TEST_F(WindowTest, APlacementFileThatIsNoRegularFileGivesTheDefaults)
+{
+    for (const auto& file : vistrel::testing::makeUnreadableFiles(m_root / "hostile", "placement", 4096)) {
+        SCOPED_TRACE(file.kind);
+        const WindowPlacement placement = WindowPlacement::LoadFromFile(file.path);
+        EXPECT_EQ(placement.size, WindowPlacement::DEFAULT_SIZE);
+        EXPECT_EQ(placement.position, WindowPlacement::DEFAULT_POSITION);
+    }
 }
 
 TEST_F(WindowTest, OwnX11WindowOpensAndFollowsResizes)

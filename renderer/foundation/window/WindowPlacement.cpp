@@ -4,7 +4,7 @@
 #include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/FilesystemBase.h"
 
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -34,10 +34,18 @@ bool WindowPlacement::save(const FilesystemBase& filesystem) const
 WindowPlacement WindowPlacement::LoadFromFile(const std::filesystem::path& file)
 {
     WindowPlacement placement;
-    std::ifstream stream(file);
-    if (!stream) {
+    // Four numbers: what is no regular file within the bound (a FIFO would hold the window's
+    // opening until a writer came) is not read.
+    constexpr std::uint64_t maxBytes = 4096;
+    std::string text;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(file, maxBytes, text, reason)) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(file))) {
+            PLOG_WARNING << "Ignoring the window placement: " << reason;
+        }
         return placement;
     }
+    std::istringstream stream(text);
     int width = 0;
     int height = 0;
     int x = 0;

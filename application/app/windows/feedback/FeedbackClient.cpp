@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/OpenRegularFile.h"
 #include "json/JsonNumber.h"
 #include "network/HttpRequests.h"
 #include "text/Format.h"
@@ -122,10 +123,11 @@ std::shared_ptr<OngoingFeedbackRequest> FeedbackClient::UploadMetaDataSync(Feedb
 
 void FeedbackClient::UploadFileSync(std::shared_ptr<OngoingFeedbackRequest> request, std::filesystem::path archive)
 {
-    auto* file = new QFile(QString::fromStdString(archive.string()));
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto* file = new QFile();
+    std::string reason;
+    if (!OpenRegularFile(*file, archive, MaximumUploadBytes, reason)) {
         delete file;
-        throw std::runtime_error("Cannot open the feedback archive: " + archive.string());
+        throw std::runtime_error("Cannot open the feedback archive: " + reason);
     }
     QNetworkRequest put = Request(request->uploadUrl);
     put.setHeader(QNetworkRequest::ContentTypeHeader, "application/zip");

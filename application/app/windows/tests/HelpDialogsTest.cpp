@@ -37,6 +37,8 @@
 #include "usage/UserActionCollector.h"
 #include "versioning/VersionReader.h"
 
+#include "UnreadableFiles.h"
+
 namespace Vistrel::panelstests {
 
 // The main window's side of the help panel: the slot its close button calls.
@@ -143,6 +145,20 @@ TEST_F(HelpDialogsTest, WithoutAVersionFileTheRendererVersionIsNotAvailable)
     EXPECT_EQ(about.uiPtr()->renderer->text(), " - N/A");
     WriteFile(m_root / "Bin64" / "version.txt", "\r\n");
     EXPECT_EQ(Dependency<VersionReader>()->ReadRendererVersion(), "\r");
+}
+
+// A version file that is no regular file within the bound (a FIFO would wait for a writer for
+// ever) reads as none, at once.
+TEST_F(HelpDialogsTest, AVersionFileThatIsNoRegularFileReadsAsNone)
+{
+    std::filesystem::path const file = m_root / "Bin64" / "version.txt";
+    std::filesystem::create_directories(file.parent_path());
+    for (auto const& hostile : vistrel::testing::makeUnreadableFiles(m_root / "hostile", "version", 4096)) {
+        SCOPED_TRACE(hostile.kind);
+        std::filesystem::remove_all(file);
+        std::filesystem::create_symlink(hostile.path, file);
+        EXPECT_EQ(Dependency<VersionReader>()->ReadRendererVersion(), "N/A");
+    }
 }
 
 TEST_F(HelpDialogsTest, TheFirstTipsShowOnceAndNotAgainAfterDoNotShow)

@@ -13,6 +13,9 @@
 #include "windows/uploads/StandaloneWebExportCommand.h"
 #include "windows/uploads/WebStandaloneProvider.h"
 #include "windows/uploads/WebStandaloneRecords.h"
+#include "windows/uploads/ZipArchiveWriter.h"
+
+#include "UnreadableFiles.h"
 
 namespace Vistrel::panelstests {
 namespace {
@@ -146,6 +149,25 @@ TEST_F(WebExportTest, RecordsAreReadLeniently)
         ids.push_back(entry.id);
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"second", "first", "undated"}));
+}
+
+// A file to pack that is no regular file within the bound (a FIFO would wait for a writer for
+// ever, /dev/zero never end) is refused unread, naming it, and an earlier archive stays.
+TEST_F(WebExportTest, APackedFileThatIsNoRegularFileIsRefusedAndTheEarlierArchiveStays)
+{
+    std::filesystem::path const bundle = MakeBundle(m_folder / "b");
+    std::filesystem::path const archive = StandaloneWebExportCommand::Executor::PackFolder(bundle);
+    std::string const earlier = ReadFile(archive);
+    for (auto const& file : vistrel::testing::makeUnreadableFiles(m_folder / "hostile", "packed", 4ULL << 30)) {
+        SCOPED_TRACE(file.kind);
+        try {
+            ZipArchiveWriter().compressAll({bundle / "index.html", file.path}, bundle, "model.zip");
+            ADD_FAILURE() << "packed";
+        } catch (std::runtime_error const& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("Cannot read: " + file.path.string())) << error.what();
+        }
+        EXPECT_EQ(ReadFile(archive), earlier);
+    }
 }
 
 TEST(WebExportCommand, AsksOnlyAboveTheRecommendedSize)

@@ -1,12 +1,14 @@
 #include "windows/uploads/StandaloneWebExportCommand.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdint>
+#include <stdexcept>
 
 #include <QObject>
 
 #include "gui/Dialogs.h"
 #include "Include/Shared/ViewManagement/Document.h"
+#include "RegularFileRead.h"
 #include "account/IAuthenticationManager.h"
 #include "api/Api.h"
 #include "windows/uploads/UploadManagementView.h"
@@ -68,8 +70,12 @@ std::filesystem::path StandaloneWebExportCommand::Executor::PackFolder(std::file
 std::vector<unsigned char> StandaloneWebExportCommand::Executor::createZipFromDirectory(std::string directory)
 {
     std::filesystem::path const archive = PackFolder(directory);
-    std::ifstream in(archive, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (!vistrel::filewriting::readRegularFile(archive, std::uint64_t(4) << 30, bytes, reason)) {
+        throw std::runtime_error("Cannot read the packed archive: " + reason);
+    }
+    return bytes;
 }
 
 bool StandaloneWebExportCommand::Executor::confirmUploadSize(int sizeInBytes)

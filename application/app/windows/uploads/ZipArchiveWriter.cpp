@@ -1,16 +1,20 @@
 #include "windows/uploads/ZipArchiveWriter.h"
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 
 #include <zip.h>
 
+#include <cstdint>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 
 namespace Vistrel {
 
 namespace {
+
+// The largest file packed; a larger one is refused unread.
+constexpr std::uint64_t MaximumFileBytes = std::uint64_t(4) << 30;
 
 // The archive is written beside its target and put in its place only when whole, so a failure
 // (a full disk) keeps an earlier archive of the name.
@@ -35,10 +39,6 @@ public:
 
     void add(std::string const& name, std::filesystem::path const& file)
     {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            throw std::runtime_error("Cannot read: " + file.string());
-        }
         zip_fileinfo info{};
         std::time_t const now = std::time(nullptr);
         std::tm parts{};
@@ -50,14 +50,20 @@ public:
             != ZIP_OK) {
             throw std::runtime_error("write error");
         }
-        std::vector<char> buffer(1 << 20);
-        while (in) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            std::streamsize const count = in.gcount();
-            if (count > 0 && zipWriteInFileInZip(m_file, buffer.data(), static_cast<unsigned>(count)) != ZIP_OK) {
-                zipCloseFileInZip(m_file);
-                throw std::runtime_error("write error");
-            }
+        // Only a regular file within the bound is packed: a FIFO would wait for a writer and a
+        // device never end.
+        bool written = true;
+        std::string reason;
+        bool const copied = vistrel::filewriting::streamRegularFile(
+            file, MaximumFileBytes, std::size_t(1) << 20,
+            [this, &written](char const* bytes, std::size_t count) {
+                written = zipWriteInFileInZip(m_file, bytes, static_cast<unsigned>(count)) == ZIP_OK;
+                return written;
+            },
+            reason);
+        if (!copied) {
+            zipCloseFileInZip(m_file);
+            throw std::runtime_error(written ? "Cannot read: " + reason : std::string("write error"));
         }
         if (zipCloseFileInZip(m_file) != ZIP_OK) {
             throw std::runtime_error("write error");
