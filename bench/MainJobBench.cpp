@@ -16,6 +16,10 @@
 // presented one, "x_empty" over the empty world's, "x_forward" over the forward pass, "x_f3d" over
 // f3d's frame, "x_eevee" and "x_eevee_norefl" over EEVEE's (Blender's real-time engine, the same
 // triangles on the same turning camera, with and without its reflections; bench/eevee_orbit.py).
+// Beside those turning frames, shaded at the automatic subsampling's factor, the same scene with
+// every pixel shaded ("full_ms", `r_subsampleAutomatic 0`, the camera set once a frame through
+// Vistrel_SetCamera by EEVEE's step) over f3d's and EEVEE's frames ("full_x_f3d", "full_x_eevee",
+// "full_x_eevee_norefl"), as those peers shade every pixel.
 //
 // Run from anywhere: xvfb-run -a build/bench/bench_main_job (the build tree is found beside it).
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
@@ -208,6 +212,44 @@ public:
         }
         stop = true;
         turning.join();
+        if (!rendered) {
+            return std::nullopt;
+        }
+        return seconds;
+    }
+    // Seconds per frame over a run of frames in each of which the camera is set once, turned on the
+    // spot by EEVEE's animation's step, as the plug-in's camera sync sets it. The window takes a
+    // camera set during a frame at that frame's end, for the next: each step waits for the end of
+    // the frame under way, so that every frame shows a new camera (a step that waited for the frame
+    // showing it, Vistrel_WaitForNumFramesRendered(1), would leave a frame at rest between steps).
+    // None when the renderer stopped rendering before the frames came.
+    std::optional<double> steppedFrameSeconds()
+    {
+        constexpr float RadiansPerFrame = 0.25f;
+        std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
+        if (!window) {
+            return std::nullopt;
+        }
+        CameraParams camera;
+        Vistrel_GetCamera(m_handle, &camera);
+        auto const step = [&] {
+            m_yaw += RadiansPerFrame;
+            CameraParams turned;
+            turned.setPosition(camera.getPosition()[0], camera.getPosition()[1], camera.getPosition()[2]);
+            turned.setPitchYawRoll(0.0f, m_yaw, 0.0f);
+            Vistrel_SetCamera(m_handle, &turned, CAMERA_TRANSITION_NONE, nullptr);
+            return window->waitForNumFramesRendered(0);
+        };
+        // From the end of a frame that took a camera: the next frames each show a new one.
+        bool rendered = step();
+        double const cpu = processCpuSeconds();
+        auto const started = std::chrono::steady_clock::now();
+        for (size_t frame = 0; frame < FramesPerIteration && rendered; ++frame) {
+            rendered = step();
+        }
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
+        m_cpuSecondsPerFrame = (processCpuSeconds() - cpu) / FramesPerIteration;
         if (!rendered) {
             return std::nullopt;
         }
@@ -684,6 +726,32 @@ double forwardPassSeconds(Mesh const& mesh)
     return seconds;
 }
 
+// Seconds per frame with every pixel shaded (`r_subsampleAutomatic 0`), the camera stepped once a
+// frame (Scene::steppedFrameSeconds), the mean of `runs` runs after one left out; none when the
+// renderer did not start or stopped rendering. VISTREL_BENCH_PASSES lists a further run's passes.
+std::optional<double> everyPixelFrameSeconds(Mesh const* mesh, size_t runs)
+{
+    Scene scene(mesh, {L"r_subsampleAutomatic 0"});
+    if (!scene.error().empty() || !scene.steppedFrameSeconds()) {
+        return std::nullopt;
+    }
+    double total = 0;
+    for (size_t run = 0; run < runs; ++run) {
+        std::optional<double> const seconds = scene.steppedFrameSeconds();
+        if (!seconds) {
+            return std::nullopt;
+        }
+        total += *seconds;
+    }
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        std::string const title =
+            (mesh != nullptr ? std::to_string(mesh->indices.size() / 3) + " triangles" : std::string("empty world"))
+            + ", every pixel, the camera stepped once a frame";
+        scene.printPassTimes(title.c_str(), [&scene] { scene.steppedFrameSeconds(); });
+    }
+    return total / static_cast<double>(runs);
+}
+
 void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false)
 {
     // Measured before this scene's renderer starts: never two renderers at once.
@@ -692,6 +760,7 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     double const forward = generated ? forwardPassSeconds(*mesh) : 0.0;
     double const f3d = generated ? f3dFrameSeconds(*mesh) : 0.0;
     std::optional<EeveeFrame> const eevee = generated ? eeveeFrameSeconds(*mesh) : std::nullopt;
+    std::optional<double> const full = everyPixelFrameSeconds(mesh, 3);
     Scene scene(mesh);
     if (!scene.error().empty()) {
         state.SkipWithError(scene.error().c_str());
@@ -744,6 +813,16 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     if (f3d > 0) {
         state.counters["f3d_ms"] = f3d * 1000.0;
         state.counters["x_f3d"] = mean / f3d;
+    }
+    if (full) {
+        state.counters["full_ms"] = *full * 1000.0;
+        if (f3d > 0) {
+            state.counters["full_x_f3d"] = *full / f3d;
+        }
+        if (eevee) {
+            state.counters["full_x_eevee"] = *full / eevee->withReflections;
+            state.counters["full_x_eevee_norefl"] = *full / eevee->withoutReflections;
+        }
     }
     if (eevee) {
         state.counters["x_eevee"] = mean / eevee->withReflections;
