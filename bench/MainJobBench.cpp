@@ -223,7 +223,8 @@ public:
     // the frame under way, so that every frame shows a new camera (a step that waited for the frame
     // showing it, Vistrel_WaitForNumFramesRendered(1), would leave a frame at rest between steps).
     // None when the renderer stopped rendering before the frames came.
-    std::optional<double> steppedFrameSeconds()
+    // `firstStepped`, when given, is called once the first step's frame has ended.
+    std::optional<double> steppedFrameSeconds(std::function<void()> const& firstStepped = {})
     {
         constexpr float RadiansPerFrame = 0.25f;
         std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
@@ -242,6 +243,9 @@ public:
         };
         // From the end of a frame that took a camera: the next frames each show a new one.
         bool rendered = step();
+        if (firstStepped) {
+            firstStepped();
+        }
         double const cpu = processCpuSeconds();
         auto const started = std::chrono::steady_clock::now();
         for (size_t frame = 0; frame < FramesPerIteration && rendered; ++frame) {
@@ -310,6 +314,18 @@ public:
     // render thread, between frames.
     void printPassTimes(char const* title, std::function<void()> const& run, std::size_t largest = 0)
     {
+        printPassTimesFrom(
+            title,
+            [&run](std::function<void()> const& record) {
+                record();
+                run();
+            },
+            largest);
+    }
+    // The same for the frames after `run` calls the function it is given.
+    void printPassTimesFrom(char const* title, std::function<void(std::function<void()> const&)> const& run,
+                            std::size_t largest = 0)
+    {
         std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
         if (!window) {
             return;
@@ -325,8 +341,7 @@ public:
             times = std::make_shared<vistrel::bench::PassTimes>(executor);
             executor.addListener(times);
         });
-        times->setRecording(true);
-        run();
+        run([&times] { times->setRecording(true); });
         times->setRecording(false);
         onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(times); });
         if (largest > 0) {
@@ -747,7 +762,8 @@ std::optional<double> everyPixelFrameSeconds(Mesh const* mesh, size_t runs)
         std::string const title =
             (mesh != nullptr ? std::to_string(mesh->indices.size() / 3) + " triangles" : std::string("empty world"))
             + ", every pixel, the camera stepped once a frame";
-        scene.printPassTimes(title.c_str(), [&scene] { scene.steppedFrameSeconds(); });
+        scene.printPassTimesFrom(title.c_str(),
+                                 [&scene](std::function<void()> const& record) { scene.steppedFrameSeconds(record); });
     }
     return total / static_cast<double>(runs);
 }
