@@ -32,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -67,7 +68,9 @@
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawCall.h"
 #include "rhi/TypedBuffers.h"
+#include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
+#include "rhi/IRenderExecutorListener.h"
 #include "system/IVistrel.h"
 #include "system/RenderWindow.h"
 
@@ -1000,6 +1003,175 @@ void OrbitDragPictures(benchmark::State& state)
     }
 }
 BENCHMARK(OrbitDragPictures)->Arg(1)->Arg(0)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The accumulation state of each frame the renderer ends, with the time it ended; added to the
+// render executor on the render thread, read once it is removed again.
+class AccumulationRecorder : public vistrel::renderer::rhi::IRenderExecutorListener {
+public:
+    using State = vistrel::renderer::rl::RenderingMode::FrameAccumulationState;
+    struct Frame {
+        std::chrono::steady_clock::time_point ended;
+        State state;
+    };
+    explicit AccumulationRecorder(vistrel::renderer::rl::RenderingMode const& mode)
+        : m_mode(mode)
+    {
+    }
+    void beforeDrawCall(vistrel::renderer::rhi::DrawCall const&, vistrel::renderer::rhi::GraphicsApiMode) override {}
+    void afterDrawCall(vistrel::renderer::rhi::DrawCall const&, vistrel::renderer::rhi::GraphicsApiMode) override {}
+    void onStartFrame(unsigned int) override {}
+    void onEndFrame() override
+    {
+        std::lock_guard lock(m_framesMutex);
+        m_frames.push_back({std::chrono::steady_clock::now(), m_mode.getFrameAccumulationState()});
+    }
+    std::vector<Frame> frames() const
+    {
+        std::lock_guard lock(m_framesMutex);
+        return m_frames;
+    }
+
+private:
+    vistrel::renderer::rl::RenderingMode const& m_mode;
+    mutable std::mutex m_framesMutex;
+    std::vector<Frame> m_frames;
+};
+
+// How long the view of the sample house at night takes to come clean after a small move of the
+// camera (argument 0: 10 cm sideways) or an edit (1: a box placed before the house), at the
+// default level and the view's own settings (the automatic subsampling on): from the change to
+// the view at rest, its convergence complete ("clean_s", the iteration's time), split into the
+// frames before the accumulation starts afresh and converges ("interrupted_frames",
+// "interrupted_s": moving frames, or frames that a pass keeps interrupted) and the converging
+// frames ("converging_frames", "converging_s"). VISTREL_BENCH_PASSES=frames lists each frame's
+// passes of a further change; VISTREL_BENCH_STATES=1 prints each frame's accumulation state
+// (R restarted, I interrupted, C converging, D converged) and its end, in ms from the change.
+void ViewComesClean(benchmark::State& state)
+{
+    Mesh const house = sampleHouse();
+    Scene scene(&house);
+    if (!scene.error().empty()) {
+        state.SkipWithError(scene.error().c_str());
+        return;
+    }
+    IVistrel* const handle = scene.handle();
+    std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = handle->getRenderWindow();
+    if (!window || Vistrel_SetDate(handle, 21, 6, 2026, 23.0f) != OK) {
+        state.SkipWithError("the renderer took no date");
+        return;
+    }
+    bool const edit = state.range(0) == 1;
+    float sideways = 0.0f;
+    auto const place = [&] {
+        CameraParams camera;
+        camera.setPosition(5.08f + sideways, 1.6f, 10.0f);
+        camera.setPitchYawRoll(0.0f, 0.0f, 0.0f);
+        Vistrel_SetCamera(handle, &camera, CAMERA_TRANSITION_NONE, nullptr);
+    };
+    // A 1 m box 3 m before the house's front, model 2 (the house is model 1), added or taken away.
+    uint32_t boxes = 0;
+    auto const change = [&] {
+        if (!edit) {
+            sideways = sideways > 0.0f ? 0.0f : 0.1f;
+            place();
+            return true;
+        }
+        if (Vistrel_BeginUpdateWorld(handle) != OK) {
+            return false;
+        }
+        bool done = true;
+        if (boxes % 2 == 0) {
+            Mesh box;
+            auto const v = [](float x, float y, float z) { return VertexBufferApi{4.5f + x, y, 3.0f - z}; };
+            box.quad(v(0, 0, 0), v(1, 0, 0), v(1, 1, 0), v(0, 1, 0));
+            box.quad(v(1, 0, 0), v(1, 0, 1), v(1, 1, 1), v(1, 1, 0));
+            box.quad(v(0, 1, 0), v(1, 1, 0), v(1, 1, 1), v(0, 1, 1));
+            box.quad(v(0, 0, 1), v(0, 0, 0), v(0, 1, 0), v(0, 1, 1));
+            ModelInstanceParams const placement;
+            done = boxes == 0 ? addModelWithInstance(handle, 2, box)
+                              : Vistrel_AddModelInstance(handle, 2, 1, &placement) == OK;
+        } else {
+            done = Vistrel_RemoveModelInstance(handle, 2, 1) == OK;
+        }
+        ++boxes;
+        return done && Vistrel_UpdateWorld(handle, nullptr) == OK && Vistrel_EndUpdateWorld(handle) == OK;
+    };
+    auto const onRenderThread = [&window](std::function<void()> const& function) {
+        auto const done = std::make_shared<vistrel::Event>();
+        window->enqueueLambdaCommand(function, done);
+        done->waitOne();
+    };
+    place();
+    Vistrel_WaitForLoopModeIdle(handle);
+    using Recorder = AccumulationRecorder;
+    double clean = 0, interruptedFrames = 0, interrupted = 0, convergingFrames = 0, converging = 0;
+    for (auto _ : state) {
+        std::shared_ptr<Recorder> recorder;
+        onRenderThread([&] {
+            recorder = std::make_shared<Recorder>(window->getRenderingMode());
+            window->getRenderer().getRenderExecutor().addListener(recorder);
+        });
+        auto const started = std::chrono::steady_clock::now();
+        // The change reaches the frame after the one under way, which is no longer at rest.
+        if (!change() || Vistrel_WaitForNumFramesRendered(handle, 1) != OK
+            || Vistrel_WaitForLoopModeIdle(handle) != OK) {
+            state.SkipWithError("the renderer refused the change or stopped rendering");
+            return;
+        }
+        auto const rested = std::chrono::steady_clock::now();
+        onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(recorder); });
+        // The frames from the change on: those before the last restart or interruption, and the
+        // converging ones after it.
+        std::vector<Recorder::Frame> const frames = recorder->frames();
+        auto startOfConvergence = started;
+        size_t firstConverging = frames.size();
+        for (size_t i = frames.size(); i-- > 0;) {
+            if (frames[i].state != Recorder::State::CONVERGING && frames[i].state != Recorder::State::CONVERGED) {
+                break;
+            }
+            firstConverging = i;
+        }
+        if (firstConverging > 0 && firstConverging <= frames.size()) {
+            startOfConvergence = frames[firstConverging - 1].ended;
+        }
+        if (std::getenv("VISTREL_BENCH_STATES") != nullptr) {
+            std::string line;
+            for (Recorder::Frame const& frame : frames) {
+                line += "RICD"[int(frame.state)];
+                line +=
+                    std::to_string(int(std::chrono::duration<double, std::milli>(frame.ended - started).count())) + " ";
+            }
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        double const seconds = std::chrono::duration<double>(rested - started).count();
+        clean += seconds;
+        interruptedFrames += double(firstConverging);
+        interrupted += std::chrono::duration<double>(startOfConvergence - started).count();
+        convergingFrames += double(
+            std::count_if(frames.begin() + std::ptrdiff_t(firstConverging), frames.end(),
+                          [](Recorder::Frame const& frame) { return frame.state == Recorder::State::CONVERGING; }));
+        converging += std::chrono::duration<double>(rested - startOfConvergence).count();
+        state.SetIterationTime(seconds);
+    }
+    auto const iterations = static_cast<double>(state.iterations());
+    state.counters["clean_s"] = clean / iterations;
+    state.counters["interrupted_frames"] = interruptedFrames / iterations;
+    state.counters["interrupted_s"] = interrupted / iterations;
+    state.counters["converging_frames"] = convergingFrames / iterations;
+    state.counters["converging_s"] = converging / iterations;
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        std::string const title = edit ? "an edit of the house at night" : "a small move before the house at night";
+        scene.printPassTimes(
+            title.c_str(),
+            [&] {
+                change();
+                Vistrel_WaitForNumFramesRendered(handle, 1);
+                Vistrel_WaitForLoopModeIdle(handle);
+            },
+            std::string_view(std::getenv("VISTREL_BENCH_PASSES")) == "frames" ? 12 : 0);
+    }
+}
+BENCHMARK(ViewComesClean)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // A loop turn once the 200k scene's view has converged and nothing changes: its wall time, and
 // in "cpu_ms" the CPU time the whole process spent per turn (the software GPU's threads
