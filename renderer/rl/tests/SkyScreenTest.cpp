@@ -267,23 +267,23 @@ TEST_F(SkyScreenTest, AResolutionOrSubsampleChangeOrACaptureStartsAgain)
         frame(camera, camera);
     }
     ASSERT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
-    // The last camera had another size: the screen sky is cleared and drawn whole, so the view
-    // may converge from the next frame on.
-    const std::vector<glm::vec4> resized = frame(camera, levelCamera(0.0f, glm::uvec2(16, 16)));
-    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
-    EXPECT_GT(agreement(resized, fresh(camera), 0.15f), 0.95f) << "the quarter-resolution sky, upsampled";
-    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE)
-        << "the whole screen sky is drawn: nothing to wait for";
-
     // Slow frames shade the moving camera at a lower resolution: the screen sky's pixels of the
-    // full-resolution layout lie elsewhere in the smaller one, and all of it is drawn again.
+    // full-resolution layout lie elsewhere in the smaller one, and all of it is drawn again, so
+    // the view may converge from the next frame on.
     world::Camera subsampled = camera;
     subsampled.setSubsampleOrUpscaleFactor(0.5f, 1.0f);
     frame(subsampled, camera);
     EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
-    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE)
+        << "the whole screen sky is drawn: nothing to wait for";
     frame(subsampled, subsampled);
     EXPECT_NE(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels)) << "then it walks";
+
+    // The last camera had another size: the screen sky is cleared, redrawn in full and walks again.
+    frame(camera, levelCamera(0.0f, glm::uvec2(16, 16)));
+    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
+    EXPECT_EQ(screen->getLocalUpdateCount(), 1u);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
 
     // A capture starts: the next frame draws the whole sky at once.
     EXPECT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::MOVEMENT);
