@@ -16,6 +16,10 @@
 // presented one, "x_empty" over the empty world's, "x_forward" over the forward pass, "x_f3d" over
 // f3d's frame, "x_eevee" and "x_eevee_norefl" over EEVEE's (Blender's real-time engine, the same
 // triangles on the same turning camera, with and without its reflections; bench/eevee_orbit.py).
+// Beside those turning frames, shaded at the automatic subsampling's factor, the same scene with
+// every pixel shaded ("full_ms", `r_subsampleAutomatic 0`, the camera set once a frame through
+// Vistrel_SetCamera by EEVEE's step) over f3d's and EEVEE's frames ("full_x_f3d", "full_x_eevee",
+// "full_x_eevee_norefl"), as those peers shade every pixel.
 //
 // Run from anywhere: xvfb-run -a build/bench/bench_main_job (the build tree is found beside it).
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
@@ -28,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -63,7 +68,9 @@
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawCall.h"
 #include "rhi/TypedBuffers.h"
+#include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
+#include "rhi/IRenderExecutorListener.h"
 #include "system/IVistrel.h"
 #include "system/RenderWindow.h"
 
@@ -213,6 +220,48 @@ public:
         }
         return seconds;
     }
+    // Seconds per frame over a run of frames in each of which the camera is set once, turned on the
+    // spot by EEVEE's animation's step, as the plug-in's camera sync sets it. The window takes a
+    // camera set during a frame at that frame's end, for the next: each step waits for the end of
+    // the frame under way, so that every frame shows a new camera (a step that waited for the frame
+    // showing it, Vistrel_WaitForNumFramesRendered(1), would leave a frame at rest between steps).
+    // None when the renderer stopped rendering before the frames came.
+    // `firstStepped`, when given, is called once the first step's frame has ended.
+    std::optional<double> steppedFrameSeconds(std::function<void()> const& firstStepped = {})
+    {
+        constexpr float RadiansPerFrame = 0.25f;
+        std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
+        if (!window) {
+            return std::nullopt;
+        }
+        CameraParams camera;
+        Vistrel_GetCamera(m_handle, &camera);
+        auto const step = [&] {
+            m_yaw += RadiansPerFrame;
+            CameraParams turned;
+            turned.setPosition(camera.getPosition()[0], camera.getPosition()[1], camera.getPosition()[2]);
+            turned.setPitchYawRoll(0.0f, m_yaw, 0.0f);
+            Vistrel_SetCamera(m_handle, &turned, CAMERA_TRANSITION_NONE, nullptr);
+            return window->waitForNumFramesRendered(0);
+        };
+        // From the end of a frame that took a camera: the next frames each show a new one.
+        bool rendered = step();
+        if (firstStepped) {
+            firstStepped();
+        }
+        double const cpu = processCpuSeconds();
+        auto const started = std::chrono::steady_clock::now();
+        for (size_t frame = 0; frame < FramesPerIteration && rendered; ++frame) {
+            rendered = step();
+        }
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
+        m_cpuSecondsPerFrame = (processCpuSeconds() - cpu) / FramesPerIteration;
+        if (!rendered) {
+            return std::nullopt;
+        }
+        return seconds;
+    }
     // What a person sees while dragging to orbit the view: the pictures presented a second and
     // the shading resolution's factor (the automatic subsampling's, 1 at full resolution) over
     // `counted` frames, after `settling` frames in which the factor finds its level. The camera
@@ -268,6 +317,18 @@ public:
     // render thread, between frames.
     void printPassTimes(char const* title, std::function<void()> const& run, std::size_t largest = 0)
     {
+        printPassTimesFrom(
+            title,
+            [&run](std::function<void()> const& record) {
+                record();
+                run();
+            },
+            largest);
+    }
+    // The same for the frames after `run` calls the function it is given.
+    void printPassTimesFrom(char const* title, std::function<void(std::function<void()> const&)> const& run,
+                            std::size_t largest = 0)
+    {
         std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
         if (!window) {
             return;
@@ -283,8 +344,7 @@ public:
             times = std::make_shared<vistrel::bench::PassTimes>(executor);
             executor.addListener(times);
         });
-        times->setRecording(true);
-        run();
+        run([&times] { times->setRecording(true); });
         times->setRecording(false);
         onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(times); });
         if (largest > 0) {
@@ -684,6 +744,33 @@ double forwardPassSeconds(Mesh const& mesh)
     return seconds;
 }
 
+// Seconds per frame with every pixel shaded (`r_subsampleAutomatic 0`), the camera stepped once a
+// frame (Scene::steppedFrameSeconds), the mean of `runs` runs after one left out; none when the
+// renderer did not start or stopped rendering. VISTREL_BENCH_PASSES lists a further run's passes.
+std::optional<double> everyPixelFrameSeconds(Mesh const* mesh, size_t runs)
+{
+    Scene scene(mesh, {L"r_subsampleAutomatic 0"});
+    if (!scene.error().empty() || !scene.steppedFrameSeconds()) {
+        return std::nullopt;
+    }
+    double total = 0;
+    for (size_t run = 0; run < runs; ++run) {
+        std::optional<double> const seconds = scene.steppedFrameSeconds();
+        if (!seconds) {
+            return std::nullopt;
+        }
+        total += *seconds;
+    }
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        std::string const title =
+            (mesh != nullptr ? std::to_string(mesh->indices.size() / 3) + " triangles" : std::string("empty world"))
+            + ", every pixel, the camera stepped once a frame";
+        scene.printPassTimesFrom(title.c_str(),
+                                 [&scene](std::function<void()> const& record) { scene.steppedFrameSeconds(record); });
+    }
+    return total / static_cast<double>(runs);
+}
+
 void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false)
 {
     // Measured before this scene's renderer starts: never two renderers at once.
@@ -692,6 +779,7 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     double const forward = generated ? forwardPassSeconds(*mesh) : 0.0;
     double const f3d = generated ? f3dFrameSeconds(*mesh) : 0.0;
     std::optional<EeveeFrame> const eevee = generated ? eeveeFrameSeconds(*mesh) : std::nullopt;
+    std::optional<double> const full = everyPixelFrameSeconds(mesh, 3);
     Scene scene(mesh);
     if (!scene.error().empty()) {
         state.SkipWithError(scene.error().c_str());
@@ -744,6 +832,16 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     if (f3d > 0) {
         state.counters["f3d_ms"] = f3d * 1000.0;
         state.counters["x_f3d"] = mean / f3d;
+    }
+    if (full) {
+        state.counters["full_ms"] = *full * 1000.0;
+        if (f3d > 0) {
+            state.counters["full_x_f3d"] = *full / f3d;
+        }
+        if (eevee) {
+            state.counters["full_x_eevee"] = *full / eevee->withReflections;
+            state.counters["full_x_eevee_norefl"] = *full / eevee->withoutReflections;
+        }
     }
     if (eevee) {
         state.counters["x_eevee"] = mean / eevee->withReflections;
@@ -905,6 +1003,175 @@ void OrbitDragPictures(benchmark::State& state)
     }
 }
 BENCHMARK(OrbitDragPictures)->Arg(1)->Arg(0)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The accumulation state of each frame the renderer ends, with the time it ended; added to the
+// render executor on the render thread, read once it is removed again.
+class AccumulationRecorder : public vistrel::renderer::rhi::IRenderExecutorListener {
+public:
+    using State = vistrel::renderer::rl::RenderingMode::FrameAccumulationState;
+    struct Frame {
+        std::chrono::steady_clock::time_point ended;
+        State state;
+    };
+    explicit AccumulationRecorder(vistrel::renderer::rl::RenderingMode const& mode)
+        : m_mode(mode)
+    {
+    }
+    void beforeDrawCall(vistrel::renderer::rhi::DrawCall const&, vistrel::renderer::rhi::GraphicsApiMode) override {}
+    void afterDrawCall(vistrel::renderer::rhi::DrawCall const&, vistrel::renderer::rhi::GraphicsApiMode) override {}
+    void onStartFrame(unsigned int) override {}
+    void onEndFrame() override
+    {
+        std::lock_guard lock(m_framesMutex);
+        m_frames.push_back({std::chrono::steady_clock::now(), m_mode.getFrameAccumulationState()});
+    }
+    std::vector<Frame> frames() const
+    {
+        std::lock_guard lock(m_framesMutex);
+        return m_frames;
+    }
+
+private:
+    vistrel::renderer::rl::RenderingMode const& m_mode;
+    mutable std::mutex m_framesMutex;
+    std::vector<Frame> m_frames;
+};
+
+// How long the view of the sample house at night takes to come clean after a small move of the
+// camera (argument 0: 10 cm sideways) or an edit (1: a box placed before the house), at the
+// default level and the view's own settings (the automatic subsampling on): from the change to
+// the view at rest, its convergence complete ("clean_s", the iteration's time), split into the
+// frames before the accumulation starts afresh and converges ("interrupted_frames",
+// "interrupted_s": moving frames, or frames that a pass keeps interrupted) and the converging
+// frames ("converging_frames", "converging_s"). VISTREL_BENCH_PASSES=frames lists each frame's
+// passes of a further change; VISTREL_BENCH_STATES=1 prints each frame's accumulation state
+// (R restarted, I interrupted, C converging, D converged) and its end, in ms from the change.
+void ViewComesClean(benchmark::State& state)
+{
+    Mesh const house = sampleHouse();
+    Scene scene(&house);
+    if (!scene.error().empty()) {
+        state.SkipWithError(scene.error().c_str());
+        return;
+    }
+    IVistrel* const handle = scene.handle();
+    std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = handle->getRenderWindow();
+    if (!window || Vistrel_SetDate(handle, 21, 6, 2026, 23.0f) != OK) {
+        state.SkipWithError("the renderer took no date");
+        return;
+    }
+    bool const edit = state.range(0) == 1;
+    float sideways = 0.0f;
+    auto const place = [&] {
+        CameraParams camera;
+        camera.setPosition(5.08f + sideways, 1.6f, 10.0f);
+        camera.setPitchYawRoll(0.0f, 0.0f, 0.0f);
+        Vistrel_SetCamera(handle, &camera, CAMERA_TRANSITION_NONE, nullptr);
+    };
+    // A 1 m box 3 m before the house's front, model 2 (the house is model 1), added or taken away.
+    uint32_t boxes = 0;
+    auto const change = [&] {
+        if (!edit) {
+            sideways = sideways > 0.0f ? 0.0f : 0.1f;
+            place();
+            return true;
+        }
+        if (Vistrel_BeginUpdateWorld(handle) != OK) {
+            return false;
+        }
+        bool done = true;
+        if (boxes % 2 == 0) {
+            Mesh box;
+            auto const v = [](float x, float y, float z) { return VertexBufferApi{4.5f + x, y, 3.0f - z}; };
+            box.quad(v(0, 0, 0), v(1, 0, 0), v(1, 1, 0), v(0, 1, 0));
+            box.quad(v(1, 0, 0), v(1, 0, 1), v(1, 1, 1), v(1, 1, 0));
+            box.quad(v(0, 1, 0), v(1, 1, 0), v(1, 1, 1), v(0, 1, 1));
+            box.quad(v(0, 0, 1), v(0, 0, 0), v(0, 1, 0), v(0, 1, 1));
+            ModelInstanceParams const placement;
+            done = boxes == 0 ? addModelWithInstance(handle, 2, box)
+                              : Vistrel_AddModelInstance(handle, 2, 1, &placement) == OK;
+        } else {
+            done = Vistrel_RemoveModelInstance(handle, 2, 1) == OK;
+        }
+        ++boxes;
+        return done && Vistrel_UpdateWorld(handle, nullptr) == OK && Vistrel_EndUpdateWorld(handle) == OK;
+    };
+    auto const onRenderThread = [&window](std::function<void()> const& function) {
+        auto const done = std::make_shared<vistrel::Event>();
+        window->enqueueLambdaCommand(function, done);
+        done->waitOne();
+    };
+    place();
+    Vistrel_WaitForLoopModeIdle(handle);
+    using Recorder = AccumulationRecorder;
+    double clean = 0, interruptedFrames = 0, interrupted = 0, convergingFrames = 0, converging = 0;
+    for (auto _ : state) {
+        std::shared_ptr<Recorder> recorder;
+        onRenderThread([&] {
+            recorder = std::make_shared<Recorder>(window->getRenderingMode());
+            window->getRenderer().getRenderExecutor().addListener(recorder);
+        });
+        auto const started = std::chrono::steady_clock::now();
+        // The change reaches the frame after the one under way, which is no longer at rest.
+        if (!change() || Vistrel_WaitForNumFramesRendered(handle, 1) != OK
+            || Vistrel_WaitForLoopModeIdle(handle) != OK) {
+            state.SkipWithError("the renderer refused the change or stopped rendering");
+            return;
+        }
+        auto const rested = std::chrono::steady_clock::now();
+        onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(recorder); });
+        // The frames from the change on: those before the last restart or interruption, and the
+        // converging ones after it.
+        std::vector<Recorder::Frame> const frames = recorder->frames();
+        auto startOfConvergence = started;
+        size_t firstConverging = frames.size();
+        for (size_t i = frames.size(); i-- > 0;) {
+            if (frames[i].state != Recorder::State::CONVERGING && frames[i].state != Recorder::State::CONVERGED) {
+                break;
+            }
+            firstConverging = i;
+        }
+        if (firstConverging > 0 && firstConverging <= frames.size()) {
+            startOfConvergence = frames[firstConverging - 1].ended;
+        }
+        if (std::getenv("VISTREL_BENCH_STATES") != nullptr) {
+            std::string line;
+            for (Recorder::Frame const& frame : frames) {
+                line += "RICD"[int(frame.state)];
+                line +=
+                    std::to_string(int(std::chrono::duration<double, std::milli>(frame.ended - started).count())) + " ";
+            }
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        double const seconds = std::chrono::duration<double>(rested - started).count();
+        clean += seconds;
+        interruptedFrames += double(firstConverging);
+        interrupted += std::chrono::duration<double>(startOfConvergence - started).count();
+        convergingFrames += double(
+            std::count_if(frames.begin() + std::ptrdiff_t(firstConverging), frames.end(),
+                          [](Recorder::Frame const& frame) { return frame.state == Recorder::State::CONVERGING; }));
+        converging += std::chrono::duration<double>(rested - startOfConvergence).count();
+        state.SetIterationTime(seconds);
+    }
+    auto const iterations = static_cast<double>(state.iterations());
+    state.counters["clean_s"] = clean / iterations;
+    state.counters["interrupted_frames"] = interruptedFrames / iterations;
+    state.counters["interrupted_s"] = interrupted / iterations;
+    state.counters["converging_frames"] = convergingFrames / iterations;
+    state.counters["converging_s"] = converging / iterations;
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        std::string const title = edit ? "an edit of the house at night" : "a small move before the house at night";
+        scene.printPassTimes(
+            title.c_str(),
+            [&] {
+                change();
+                Vistrel_WaitForNumFramesRendered(handle, 1);
+                Vistrel_WaitForLoopModeIdle(handle);
+            },
+            std::string_view(std::getenv("VISTREL_BENCH_PASSES")) == "frames" ? 12 : 0);
+    }
+}
+BENCHMARK(ViewComesClean)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // A loop turn once the 200k scene's view has converged and nothing changes: its wall time, and
 // in "cpu_ms" the CPU time the whole process spent per turn (the software GPU's threads

@@ -290,7 +290,9 @@ RenderInstance::Result RenderInstance::startPipeline()
     accumulateScreenshotLayers(gBuffer);
 
     pass.emplace(executor, FramePass::LightBuffer);
-    if (runsFullLighting()) {
+    if (!sceneHasSurfaces() && !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled())) {
+        lightViewWithoutSurfaces();
+    } else if (runsFullLighting()) {
         fillDepthNormalCache(gBuffer);
         overlayLighting(gBuffer);
         initLightBufferRenderTarget();

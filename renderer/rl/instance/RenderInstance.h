@@ -306,6 +306,10 @@ private:
     // Sun, emissive surfaces and artificial lights into the light buffer (skipped, leaving the
     // light buffer as it is, with r_skipLighting).
     void overlayLighting(GBuffer& gBuffer);
+    // A view of a world without surfaces: the composition shows the sky at every pixel and reads
+    // no light, so nothing is lit; the light buffer is cleared. The depth-normal cache and the
+    // occlusion's history keep the last lit frame and its camera, with which they agree.
+    void lightViewWithoutSurfaces();
     // The view's traced indirect light into the light buffer; false (nothing drawn) while the GI
     // pipeline cannot trace this frame.
     void overlayGlobalIllumination(GBuffer& gBuffer);

@@ -351,6 +351,16 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     }
 }
 
+void RenderInstance::lightViewWithoutSurfaces()
+{
+    initLightBufferRenderTarget();
+    executor.clearRenderTargets(m_lightBuffer);
+    // The traced light starts afresh once the world holds surfaces again.
+    if (m_gi) {
+        m_gi->dropHistory();
+    }
+}
+
 void RenderInstance::addBloomAndGlare(const GBuffer& gBuffer)
 {
     m_bloomGlareTarget = rhi::RenderTarget();

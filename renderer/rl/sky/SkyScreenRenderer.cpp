@@ -169,15 +169,20 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
         m_fullSky = FullSkyRecord();
     }
     // The screen sky lies in the part of its target that the frame's subsample factor gives: when
-    // the factor changes (slow frames while the camera moves), its old pixels lie elsewhere.
-    if (lastCamera.getResolution() != camera.getResolution()
-        || lastCamera.getHorizontalFov() != camera.getHorizontalFov()
-        || lastCamera.getSubsampleFactor() != camera.getSubsampleFactor()) {
+    // the factor changes (slow frames while the camera moves), its old pixels lie elsewhere. It is
+    // cleared and drawn whole, as after a cut: the view need not wait for a walk before it
+    // converges (each small move of a subsampled view changes the factor twice). A new size or
+    // field of view starts the walk again.
+    const bool resized = lastCamera.getResolution() != camera.getResolution()
+                         || lastCamera.getHorizontalFov() != camera.getHorizontalFov();
+    if (resized || lastCamera.getSubsampleFactor() != camera.getSubsampleFactor()) {
         if (const auto sky = getScreenSky()) {
             executor.clearTextureGpuData(sky, glm::vec4(0.0f), 0);
         }
         m_flush = true;
-        m_localUpdateCount = 0;
+        if (resized) {
+            m_localUpdateCount = 0;
+        }
     } else if (TurnedBeyondTheCache(lastCamera, camera)) {
         // A cut or a fast turn: the previous cache saw little of this view, and the screen sky's
         // pixels not redrawn this frame still hold the old one; all of them are drawn now. That

@@ -1,6 +1,6 @@
 // The screen sky cache and the sky box's ambient light on this machine's device (validation layer
 // on): the cache shows the same sky as a fresh draw, walks its 16 positions after a flush and then
-// stays put while the camera rests, keeps the horizon's edge sharp, follows a turned camera, restarts on a resolution change or a
+// stays put while the camera rests, keeps the horizon's edge sharp, follows a turned camera, is drawn whole again on a resolution change or a
 // capture, and keeps a whole sky it drew while nothing changed (a capture's settling frames
 // too), tracing a capture's whole sky only where the geometry leaves it uncovered; the sky box
 // lighting adds the box's colour times the albedo to geometry only.
@@ -263,24 +263,27 @@ TEST_F(SkyScreenTest, ACutDrawsTheWholeScreenSkyForTheNewView)
 TEST_F(SkyScreenTest, AResolutionOrSubsampleChangeOrACaptureStartsAgain)
 {
     const world::Camera camera = levelCamera();
-    frame(camera, camera);
-    // The last camera had another size: the screen sky is cleared and redrawn in full.
-    frame(camera, levelCamera(0.0f, glm::uvec2(16, 16)));
-    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
-    EXPECT_EQ(screen->getLocalUpdateCount(), 1u);
-    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
-
-    // Slow frames shade the moving camera at a lower resolution: the screen sky's pixels of the
-    // full-resolution layout lie elsewhere in the smaller one, and all of it is drawn again.
-    for (uint32_t step = 1; step < 16; ++step) {
+    for (uint32_t step = 0; step < 16; ++step) {
         frame(camera, camera);
     }
+    ASSERT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
+    // Slow frames shade the moving camera at a lower resolution: the screen sky's pixels of the
+    // full-resolution layout lie elsewhere in the smaller one, and all of it is drawn again, so
+    // the view may converge from the next frame on.
     world::Camera subsampled = camera;
     subsampled.setSubsampleOrUpscaleFactor(0.5f, 1.0f);
     frame(subsampled, camera);
     EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE)
+        << "the whole screen sky is drawn: nothing to wait for";
     frame(subsampled, subsampled);
     EXPECT_NE(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels)) << "then it walks";
+
+    // The last camera had another size: the screen sky is cleared, redrawn in full and walks again.
+    frame(camera, levelCamera(0.0f, glm::uvec2(16, 16)));
+    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
+    EXPECT_EQ(screen->getLocalUpdateCount(), 1u);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
 
     // A capture starts: the next frame draws the whole sky at once.
     EXPECT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::MOVEMENT);

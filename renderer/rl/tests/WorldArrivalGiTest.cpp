@@ -1,6 +1,6 @@
 // A world arriving in an empty one, with global illumination on, on this machine's ray-tracing
-// device and with the software tracer. The empty world has no surface to trace from, so its
-// frames trace nothing. Its GI structure holds the stand-in quad alone, so the frames that show
+// device and with the software tracer. The empty world has no surface to light or trace from, so
+// its frames light and trace nothing. Its GI structure holds the stand-in quad alone, so the frames that show
 // the new world before its structure is built draw it
 // without the traced light (the sky's light in its place), and the traced light joins once the
 // structure is built: its picture is then the one traced afresh over that world. A change to a
@@ -9,7 +9,11 @@
 
 #include "RayTracingRendererTest.h"
 
+#include "rl/frame/FramePasses.h"
 #include "rl/gi/GIBase.h"
+
+#include "rhi/IRenderExecutorListener.h"
+#include "rhi/RenderExecutor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,9 +182,37 @@ float largestDifference(const std::vector<glm::vec4>& a, const std::vector<glm::
     return largest;
 }
 
-TEST_P(WorldArrivalGiTest, AViewWithoutSurfacesTracesNothingAndShowsWhatItsTracedLightWouldShow)
+// Counts the draw calls made inside the views' lighting pass.
+class LightingDraws : public rhi::IRenderExecutorListener {
+public:
+    void beforeDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override { draws += inside > 0 ? 1 : 0; }
+    void afterDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override {}
+    void onStartFrame(unsigned int) override {}
+    void onEndFrame() override {}
+    void onSectionBegin(std::string_view name) override
+    {
+        opened.push_back(name == frameName(FramePass::LightBuffer));
+        inside += opened.back() ? 1 : 0;
+    }
+    void onSectionEnd() override
+    {
+        inside -= opened.back() ? 1 : 0;
+        opened.pop_back();
+    }
+
+    size_t draws = 0;
+
+private:
+    std::vector<bool> opened;
+    int inside = 0;
+};
+
+TEST_P(WorldArrivalGiTest, AViewWithoutSurfacesLightsNothingAndShowsWhatItsLightWouldShow)
 {
+    const auto lighting = std::make_shared<LightingDraws>();
+    executor().addListener(lighting);
     frames(4);
+    EXPECT_EQ(lighting->draws, 0u) << "no surface in the empty world to light";
     EXPECT_EQ(dispatches(), 0u) << "nothing traced in the empty world";
     const std::vector<glm::vec4> emptyLight = lightBuffer();
     const std::vector<glm::vec4> emptyScene = sceneColours();
@@ -191,7 +223,9 @@ TEST_P(WorldArrivalGiTest, AViewWithoutSurfacesTracesNothingAndShowsWhatItsTrace
     ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(1.0f), glm::vec3(0.0f, 0.0f, 5.0f)), world::WorldResult::OK);
     frameTakingTheWorldsChanges();
     ASSERT_TRUE(framesUntilTracedAgain(0));
+    lighting->draws = 0;
     frames(4);
+    EXPECT_GT(lighting->draws, 0u) << "the floor is lit, out of the view as it is";
     const uint64_t traced = dispatches();
     EXPECT_GT(traced, 0u);
     EXPECT_EQ(largestDifference(lightBuffer(), emptyLight), 0.0f) << "the traced light adds nothing to the sky";
@@ -200,9 +234,13 @@ TEST_P(WorldArrivalGiTest, AViewWithoutSurfacesTracesNothingAndShowsWhatItsTrace
     // Removed again: the world is empty and nothing is traced.
     ASSERT_EQ(theWorld->removeModelInstance(Floor), world::WorldResult::OK);
     frameTakingTheWorldsChanges();
+    lighting->draws = 0;
     frames(3);
+    executor().removeListener(lighting);
+    EXPECT_EQ(lighting->draws, 0u);
     EXPECT_EQ(dispatches(), traced);
     EXPECT_EQ(largestDifference(lightBuffer(), emptyLight), 0.0f);
+    EXPECT_LT(largestDifference(sceneColours(), emptyScene), 1e-3f);
     EXPECT_EQ(validationErrors(), "");
 }
 
