@@ -23,6 +23,7 @@
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
+#include "rl/frame/FramePasses.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -711,12 +712,18 @@ void RenderWindow::renderFrame(bool hq)
             ClearScreen::record(*m_executor);
         }
         m_frameRenderer->renderOnScreen(results);
-        if (m_registry.showGui.value && m_gui && m_gui->exists()) {
-            std::lock_guard gui(m_guiMutex);
-            m_gui->update(m_timer.getTotalElapsed().second * double(m_registry.r_noesisSpeedup.value), *m_executor);
-        }
-        m_frameRenderer->drawLoadingScreen();
-        m_frameRenderer->drawConsole();
+        // What the loop draws over the renderer's image, in the order of the frame's pass list.
+        rl::FramePassWalk walk(*m_executor, rl::FrameDriver::Interface);
+        walk.run({
+            {rl::FramePass::InViewportUi, m_registry.showGui.value && m_gui && m_gui->exists(),
+             [&] {
+                 std::lock_guard gui(m_guiMutex);
+                 m_gui->update(m_timer.getTotalElapsed().second * double(m_registry.r_noesisSpeedup.value),
+                               *m_executor);
+             }},
+            {rl::FramePass::LoadingScreen, true, [&] { m_frameRenderer->drawLoadingScreen(); }},
+            {rl::FramePass::Console, true, [&] { m_frameRenderer->drawConsole(); }},
+        });
     }
     m_frameRenderer->postFrameUpdate();
     if (m_registry.processCommands.value) {

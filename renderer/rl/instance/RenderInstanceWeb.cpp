@@ -1,5 +1,7 @@
 #include "rl/instance/RenderInstanceWeb.h"
 
+#include "rl/frame/FramePasses.h"
+
 #include "rl/selection/SelectionHighlight.h"
 
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
@@ -36,6 +38,8 @@
 #include "world/textures/TextureDataManager.h"
 
 #include <glm/geometric.hpp>
+
+#include <optional>
 
 #include <chrono>
 #include <utility>
@@ -314,33 +318,53 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     m_sceneBuffer.swapCurrentTargetLastTarget();
     m_lastDepth = rhi::RenderTarget();
     m_lastVelocity = rhi::RenderTarget();
-    GBuffer gBuffer = fillGBuffer();
-    m_depthNormalCache.copyDepthNormals(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL]);
-    // The cascades due this frame are fitted to this view and drawn, whichever map the sunlight
-    // then reads.
-    if (m_sunShadows && m_sunShadowMap) {
-        m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, registry.r_updateAllCascades.value,
-                                       m_renderingMode.getQualityState(), m_renderingMode.getFrameAccumulationState());
-    }
-
-    const rhi::RenderTarget occlusion =
-        m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), false, true);
-    m_lightBuffer = createLightingBuffer(gBuffer);
+    // The view's passes in the order of the frame's pass list (frame/FramePasses.inc).
+    FramePassWalk walk(executor, FrameDriver::WebView);
+    std::optional<GBuffer> filled;
+    walk.run(FramePass::WebGBuffer, true, [&] { filled.emplace(fillGBuffer()); });
+    GBuffer& gBuffer = *filled;
+    rhi::RenderTarget occlusion;
+    rhi::RenderTarget composed;
     const auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
-    if (skybox && !registry.r_skipLighting.value) {
-        skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       webTexture2D(occlusion), executor, false, false, m_circumsolarSun);
-    }
-    rhi::RenderTarget composed =
-        compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),
-                      exposureTexture(), m_sunDirection, executor, nullptr, false, rhi::shader::UberParams());
-    composed = drawOutlines(gBuffer, composed);
-    waterPass(gBuffer, composed);
-    composed = alphaPass(gBuffer, composed);
-    composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
-                            gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
-    storeAntiAliasedScene(composed, gBuffer);
-    addBloomAndGlare(gBuffer);
+    walk.run({
+        {FramePass::WebDepthNormals, true,
+         [&] { m_depthNormalCache.copyDepthNormals(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL]); }},
+        // The cascades due this frame are fitted to this view and drawn, whichever map the sunlight
+        // then reads.
+        {FramePass::WebSunShadowMap, m_sunShadows && m_sunShadowMap,
+         [&] {
+             m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, registry.r_updateAllCascades.value,
+                                            m_renderingMode.getQualityState(),
+                                            m_renderingMode.getFrameAccumulationState());
+         }},
+        {FramePass::WebAmbientOcclusion, true,
+         [&] { occlusion = m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), false, true); }},
+        {FramePass::WebSkyLight, true,
+         [&] {
+             m_lightBuffer = createLightingBuffer(gBuffer);
+             if (skybox && !registry.r_skipLighting.value) {
+                 skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
+                                webTexture2D(occlusion), executor, false, false, m_circumsolarSun);
+             }
+         }},
+        {FramePass::WebComposition, true,
+         [&] {
+             composed =
+                 compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),
+                               exposureTexture(), m_sunDirection, executor, nullptr, false, rhi::shader::UberParams());
+         }},
+        {FramePass::WebOutlines, true, [&] { composed = drawOutlines(gBuffer, composed); }},
+        {FramePass::WebWater, true, [&] { waterPass(gBuffer, composed); }},
+        {FramePass::WebTransparency, true, [&] { composed = alphaPass(gBuffer, composed); }},
+        {FramePass::WebDepthOfField, true,
+         [&] {
+             composed =
+                 m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
+                              gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
+         }},
+        {FramePass::WebAntiAliasing, true, [&] { storeAntiAliasedScene(composed, gBuffer); }},
+        {FramePass::WebBloomAndGlare, true, [&] { addBloomAndGlare(gBuffer); }},
+    });
 
     m_lastDepth = gBuffer[GBufferTarget::DEPTH];
     m_lastVelocity = gBuffer[GBufferTarget::VELOCITY];
