@@ -23,6 +23,7 @@
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
+#include "rl/frame/FramePassTimes.h"
 #include "rl/frame/FramePasses.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
@@ -193,6 +194,7 @@ void RenderWindow::update()
         return;
     }
     m_timer.update();
+    reportPassTimes();
     const bool physicsReady = updateAfterPhysicsStep();
     // The scene forgets last frame's changes.
     m_sceneRendering->preFrameUpdate(true);
@@ -747,6 +749,46 @@ void RenderWindow::renderFrame(bool hq)
     }
     overlaysShown = overlaysShown || m_frameRenderer->hasChangingOverlays();
     noteFrameShown(pipelineRuns, resting, presented, size, overlaysShown);
+}
+
+void RenderWindow::reportPassTimes()
+{
+    if (!m_passTimes) {
+        return;
+    }
+    const auto show = [this](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            PLOG_INFO << line;
+            m_console.addLine(line);
+        }
+    };
+    constexpr std::size_t ProfilerFrames = 100;
+    for (const rl::FramePassTimes::Frame& frame : m_passTimes->collect()) {
+        if (m_registry.r_profilerLog.value) {
+            PLOG_INFO << "Pass times, " << rl::FramePassTimes::Line(frame);
+        }
+        if (m_passTimesFrame && frame.index >= *m_passTimesFrame) {
+            m_passTimesFrame.reset();
+            std::vector<rl::FramePassTimes::PassTime> times;
+            for (const auto& [pass, ms] : frame.passes) {
+                times.push_back({pass, ms, ms, 1});
+            }
+            show(rl::FramePassTimes::Table(times, "GPU time of each pass of frame " + std::to_string(frame.index)));
+        }
+        if (m_registry.r_profiler.value && m_passTimes->framesTimed() % ProfilerFrames == 0) {
+            show(rl::FramePassTimes::Table(m_passTimes->times(), "GPU time of each pass over the last "
+                                                                     + std::to_string(ProfilerFrames) + " frames"));
+            m_passTimes->reset();
+        }
+    }
+    if (m_passTimesAsked.exchange(false)) {
+        m_passTimesFrame = m_passTimes->currentFrame() + 1;
+    }
+    const bool recording = m_registry.r_profiler.value || m_registry.r_profilerLog.value || m_passTimesFrame;
+    if (recording && !m_passTimes->isRecording()) {
+        m_passTimes->reset();
+    }
+    m_passTimes->setRecording(recording);
 }
 
 bool RenderWindow::restsNextFrame(glm::uvec2 size) const

@@ -4,6 +4,7 @@
 #include "FrameTestSupport.h"
 #include "SectionRecorder.h"
 #include "TestEnvironment.h"
+#include "rl/frame/FramePassTimes.h"
 #include "rl/frame/FramePasses.h"
 
 #include "rhi/RenderExecutor.h"
@@ -138,6 +139,64 @@ TEST(FramePassList, TheFrameMapNamesEachDriverWithTheFilesThatHoldItsSteps)
         }
         EXPECT_TRUE(found) << entry.name << " has no step in the files of " << driver;
     }
+}
+
+class FramePassTimesTest : public FrameTest {};
+
+// While recording, each named pass of a frame gets its GPU time once the GPU has done the frame's
+// work, frames later: the enclosing pass at least as long as the one it holds. Not recording,
+// nothing is timed.
+TEST_F(FramePassTimesTest, TimesEachNamedPassOfAFrameOnceTheGpuHasDoneIt)
+{
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "recording" : "not recording");
+        auto times = std::make_shared<FramePassTimes>(executor());
+        executor().addListener(times);
+        times->setRecording(recording);
+        const rhi::RenderTarget target = makeTarget({64, 64});
+        std::vector<FramePassTimes::Frame> finished;
+        // The frame drawn, then frames until its times are back (bounded).
+        for (int frame = 0; frame < 8 && finished.empty(); ++frame) {
+            executor().startFrame(glm::uvec2(0));
+            for (FramePassTimes::Frame& arrived : times->collect()) {
+                finished.push_back(std::move(arrived));
+            }
+            if (frame == 0) {
+                FramePassWalk walk(executor(), FrameDriver::Frame);
+                walk.run({
+                    {FramePass::LocalShadowMaps, true, [&] { executor().clearRenderTargets(glm::uvec4(1), target); }},
+                    {FramePass::Views, true,
+                     [&] {
+                         FramePassWalk view(executor(), FrameDriver::View);
+                         view.run(FramePass::GBuffer, true,
+                                  [&] { executor().clearRenderTargets(glm::uvec4(2), target); });
+                     }},
+                });
+            }
+            executor().endFrame();
+            finishGpuWork();
+        }
+        executor().removeListener(times);
+        if (!recording) {
+            EXPECT_TRUE(finished.empty());
+            EXPECT_TRUE(times->times().empty());
+            continue;
+        }
+        ASSERT_EQ(finished.size(), 1u);
+        std::vector<FramePass> passes;
+        std::map<FramePass, double> ms;
+        for (const auto& [pass, time] : finished[0].passes) {
+            passes.push_back(pass);
+            ms[pass] = time;
+            EXPECT_GE(time, 0.0) << frameName(pass);
+        }
+        EXPECT_EQ(passes, (std::vector<FramePass>{FramePass::LocalShadowMaps, FramePass::Views, FramePass::GBuffer}));
+        EXPECT_GE(ms[FramePass::Views], ms[FramePass::GBuffer]);
+        ASSERT_EQ(times->times().size(), 3u);
+        EXPECT_EQ(times->times()[0].frames, 1u);
+        EXPECT_EQ(times->framesTimed(), 1u);
+    }
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace framepasses
