@@ -583,18 +583,6 @@ TEST_F(RendererTest, TheInstalledPlateFadesIntoTheHazeTowardsTheHorizon)
 // The frame's passes open their named sections in the order of the pass list, each view's inside
 // the views' step and each final image's inside the final images' step, each one closed. The
 // expectation is the list's, less the passes this scene leaves out.
-std::vector<std::string> ListedPasses(FrameDriver driver, const std::vector<FramePass>& leftOut, size_t depth)
-{
-    std::vector<std::string> passes;
-    for (size_t i = 0; i < FramePassCount; ++i) {
-        const FramePass pass = FramePass(i);
-        if (frameDriver(pass) == driver && std::find(leftOut.begin(), leftOut.end(), pass) == leftOut.end()) {
-            passes.push_back(std::string(depth, ' ') + std::string(frameName(pass)));
-        }
-    }
-    return passes;
-}
-
 TEST_F(RendererTest, EachPassNamesItsSectionInTheOrderOfThePassList)
 {
     frame();
