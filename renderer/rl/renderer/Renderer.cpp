@@ -557,13 +557,15 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager)) {
         scene->getModelEntityManager().turnBillboards(getMainCamera());
     }
-    if (covered) {
-        updateGiBVH();
-        updateShadowBVH();
-        return {};
-    }
     // The frame's steps, in the order of its pass list (frame/FramePasses.inc).
     FramePassWalk walk(m_executor, FrameDriver::Frame);
+    if (covered) {
+        walk.run(FramePass::RayTracingStructures, true, [&] {
+            updateGiBVH();
+            updateShadowBVH();
+        });
+        return {};
+    }
     walk.run({
         {FramePass::LocalShadowMaps, true, [&] { updateLocalShadowMaps(); }},
         {FramePass::MiniMap, m_miniMap != nullptr, [&] { m_miniMap->update(m_overlayClock); }},
