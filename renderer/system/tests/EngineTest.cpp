@@ -119,8 +119,9 @@ TEST_F(Engine, PresentsFramesOnTheApplicationsXWindow)
     engine.reset();
 }
 
-// The frame passes' GPU times as the profiling commands show them: the next frame's table in the
-// console and the log, or every frame's times in the log; they arrive frames after the command.
+// The frame passes' GPU times as the profiling commands show them: the next frame's table, or the
+// table of every 100 frames, in the console and the log, or every frame's times in the log; they
+// arrive frames after the command.
 TEST_F(Engine, TheProfilingCommandsShowEachPasssTime)
 {
     struct Case {
@@ -130,6 +131,7 @@ TEST_F(Engine, TheProfilingCommandsShowEachPasssTime)
         bool inConsole;
     };
     for (const Case& test : {Case{"r_logNextFrame", "GPU time of each pass of frame", true},
+                             Case{"r_profiler 1", "GPU time of each pass over the last 100 frames", true},
                              Case{"r_profilerLog 1", "Pass times, frame", false}}) {
         SCOPED_TRACE(test.command);
         build(startCommands(64, 48));
@@ -151,7 +153,7 @@ TEST_F(Engine, TheProfilingCommandsShowEachPasssTime)
             return has(test.line) && has("Interface") && has("Console");
         };
         // Waits for frames, not for time: the times come back a few frames after the one drawn.
-        for (int frame = 0; frame < 120 && !shown(); ++frame) {
+        for (int frame = 0; frame < 300 && !shown(); ++frame) {
             ASSERT_TRUE(window->waitForNumFramesRendered(1));
         }
         EXPECT_TRUE(shown());
