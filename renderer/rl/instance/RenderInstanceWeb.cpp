@@ -339,13 +339,11 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
          }},
         {FramePass::WebAmbientOcclusion, true,
          [&] { occlusion = m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), false, true); }},
-        {FramePass::WebSkyLight, true,
+        {FramePass::WebLighting, true, [&] { m_lightBuffer = createLightingBuffer(gBuffer); }},
+        {FramePass::WebSkyLight, skybox && !registry.r_skipLighting.value,
          [&] {
-             m_lightBuffer = createLightingBuffer(gBuffer);
-             if (skybox && !registry.r_skipLighting.value) {
-                 skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                                webTexture2D(occlusion), executor, false, false, m_circumsolarSun);
-             }
+             skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
+                            webTexture2D(occlusion), executor, false, false, m_circumsolarSun);
          }},
         {FramePass::WebComposition, true,
          [&] {
