@@ -24,7 +24,7 @@
 #include "input/InputBase.h"
 #include "physics/Physics.h"
 #include "rl/frame/FramePassTimes.h"
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"

@@ -1,6 +1,6 @@
 #include "rl/instance/RenderInstance.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"

@@ -4,7 +4,7 @@
 #include "rl/instance/RenderInstance.h"
 
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/OverlayPipelineState.h"
 #include "rl/post/Sharpening.h"

@@ -9,7 +9,7 @@
 #include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/lighting/DeferredLights.h"
 #include "rl/lighting/TiledLightShading.h"

@@ -1,6 +1,6 @@
 #include "rl/instance/RenderInstanceWeb.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 
 #include "rl/selection/SelectionHighlight.h"
 

@@ -1,6 +1,6 @@
 #include "rl/renderer/Renderer.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/renderer/FrameAutoFocus.h"
 #include "rl/shadows/LocalShadowFrame.h"
 #include "rl/renderer/FrameSky.h"

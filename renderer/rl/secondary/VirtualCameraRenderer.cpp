@@ -1,6 +1,6 @@
 #include "rl/secondary/VirtualCameraRenderer.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/outlines/Outlines.h"
 #include "rl/post/FXAA.h"
 #include "rl/scene/ISceneRenderingManager.h"

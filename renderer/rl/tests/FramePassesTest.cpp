@@ -5,7 +5,7 @@
 #include "SectionRecorder.h"
 #include "TestEnvironment.h"
 #include "rl/frame/FramePassTimes.h"
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 
 #include "rhi/RenderExecutor.h"
 

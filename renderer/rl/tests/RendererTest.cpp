@@ -6,7 +6,7 @@
 #include "FrameTestSupport.h"
 #include "SectionRecorder.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/overlay/ScreenText.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/sky/SkyScreenRenderer.h"

@@ -3,7 +3,7 @@
 // The named sections that an executor opens, each indented by how many enclose it, and what a
 // frame's driver is expected to open from the list of passes.
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 
 #include "rhi/IRenderExecutorListener.h"
 

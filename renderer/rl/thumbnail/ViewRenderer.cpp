@@ -1,6 +1,6 @@
 #include "rl/thumbnail/ViewRenderer.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 
 #include "rl/post/FXAA.h"
 #include "rl/post/TonemapParameters.h"
