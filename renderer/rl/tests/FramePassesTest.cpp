@@ -72,6 +72,7 @@ class FramePassWalkTest : public FrameTest, public ::testing::WithParamInterface
 TEST_P(FramePassWalkTest, RunsTheStepsThatRunInTheirSectionsAndCountsThoseOutOfOrder)
 {
     const WalkCase& test = GetParam();
+    allowedMisorderedSteps = test.misordered;
     auto recorder = std::make_shared<SectionRecorder>();
     executor().addListener(recorder);
     const std::size_t before = FramePassWalk::misorderedSteps();
