@@ -390,38 +390,49 @@ void RenderInstanceWeb::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDr
 rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<double> lastFrameSeconds)
 {
     const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
-    const post::TonemapParameters parameters =
-        post::TonemapParameters::createTonemapParametersForWeb(registry, exposureTexture(), m_bloomAndGlare);
-    rhi::RenderTarget result = fboManager->getTextureForRenderTarget(
-        FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
-    post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
-    if (registry.r_sharpening.value > 0.0f && !registry.vr_hmd.value && !converging) {
-        rhi::RenderTarget sharpened = fboManager->get(rhi::SameAs(result, "AfterSharpening"));
-        post::sharpening(sharpened, result, executor, registry.r_sharpening.value);
-        result = sharpened;
-    }
-    if (!registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
-        && m_lastVelocity.isValid()) {
-        result = m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
-    }
-    // Over the scene's depth of the frame the image shows (the last drawn one).
-    if (m_auxDrawer) {
-        result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_background.sunOcclusion, m_sunDirection,
-                                     cameraBuffer, *fboManager, m_capturing);
-    }
-    // The culling nodes' boxes (the view of the models' boxes), over the same depth.
-    if (registry.r_drawBoundingBoxes.value == 2 && m_lastDepth.isValid()) {
-        if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
-            web->getModelRenderManagerWeb().debugDrawNodeBoxes(
-                result, m_lastDepth, currentCamera.getProjectionMatrix() * currentCamera.getViewMatrix(), executor,
-                rhi::PolygonMode::LINE);
-        }
-    }
-    if (!m_capturing || registry.sel_allowHighlightInCapture.value) {
-        result = m_selectionHighlight->render(registry, *fboManager, cameraBuffer, result);
-    }
+    auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager);
+    rhi::RenderTarget result;
+    FramePassWalk walk(executor, FrameDriver::WebFinalImage);
+    walk.run({
+        {FramePass::WebToneMapping, true,
+         [&] {
+             const post::TonemapParameters parameters =
+                 post::TonemapParameters::createTonemapParametersForWeb(registry, exposureTexture(), m_bloomAndGlare);
+             result = fboManager->getTextureForRenderTarget(
+                 FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
+             post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
+         }},
+        {FramePass::WebSharpening, registry.r_sharpening.value > 0.0f && !registry.vr_hmd.value && !converging,
+         [&] {
+             rhi::RenderTarget sharpened = fboManager->get(rhi::SameAs(result, "AfterSharpening"));
+             post::sharpening(sharpened, result, executor, registry.r_sharpening.value);
+             result = sharpened;
+         }},
+        {FramePass::WebMotionBlur,
+         !registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
+             && m_lastVelocity.isValid(),
+         [&] {
+             result =
+                 m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
+         }},
+        // Over the scene's depth of the frame the image shows (the last drawn one).
+        {FramePass::WebAuxRenderables, m_auxDrawer != nullptr,
+         [&] {
+             result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_background.sunOcclusion, m_sunDirection,
+                                          cameraBuffer, *fboManager, m_capturing);
+         }},
+        // The culling nodes' boxes (the view of the models' boxes), over the same depth.
+        {FramePass::WebNodeBoxes, registry.r_drawBoundingBoxes.value == 2 && m_lastDepth.isValid() && web != nullptr,
+         [&] {
+             web->getModelRenderManagerWeb().debugDrawNodeBoxes(
+                 result, m_lastDepth, currentCamera.getProjectionMatrix() * currentCamera.getViewMatrix(), executor,
+                 rhi::PolygonMode::LINE);
+         }},
+        {FramePass::WebHighlights, !m_capturing || registry.sel_allowHighlightInCapture.value,
+         [&] { result = m_selectionHighlight->render(registry, *fboManager, cameraBuffer, result); }},
+    });
     return result;
 }
 

@@ -378,7 +378,7 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
         {FramePass::WebThumbnails, m_viewRenderer != nullptr, [&] { m_viewRenderer->update(); }},
         {FramePass::WebSunAndSky, true, [&] { updateSunAndSky(watchdog); }},
         // The auxiliary renderables turn to the main view's camera and are uploaded for its image.
-        {FramePass::WebAuxRenderables, true, [&] { updateAuxRenderables(skipping); }},
+        {FramePass::WebAuxRenderablesUpdate, true, [&] { updateAuxRenderables(skipping); }},
         {FramePass::WebAutoFocus, !skipping, [&] { updateAutoFocus(); }},
         {FramePass::WebViews, !skipping,
          [&] {

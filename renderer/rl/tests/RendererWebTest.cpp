@@ -227,7 +227,7 @@ TEST_F(RendererWebTest, NoSunAfterSunsetTheImageInTheWindowAndOneView)
 }
 
 // The web frame's passes open their named sections in the order of the pass list, each web view's
-// inside the views' step, each one closed; the expectation is the list's, less what this scene
+// inside the views' step and its final image's inside the final images' step, each one closed; the expectation is the list's, less what this scene
 // leaves out.
 TEST_F(RendererWebTest, EachPassNamesItsSectionInTheOrderOfThePassList)
 {
@@ -243,12 +243,18 @@ TEST_F(RendererWebTest, EachPassNamesItsSectionInTheOrderOfThePassList)
     // No lights with shadows, mini map or saved views; the window is a target of the test's own.
     const std::vector<FramePass> notInThisFrame{FramePass::WebLocalShadowMaps, FramePass::WebMiniMap,
                                                 FramePass::WebThumbnails, FramePass::WebOnScreen};
+    // No sharpening or motion blur (the fixture's settings), no annotations drawer, no models' boxes.
+    const std::vector<FramePass> notInThisImage{FramePass::WebSharpening, FramePass::WebMotionBlur,
+                                                FramePass::WebAuxRenderables, FramePass::WebNodeBoxes};
     std::vector<std::string> expected;
     for (const std::string& pass : ListedPasses(FrameDriver::WebFrame, notInThisFrame, 0)) {
         expected.push_back(pass);
         if (pass == frameName(FramePass::WebViews)) {
             const std::vector<std::string> view = ListedPasses(FrameDriver::WebView, {}, 1);
             expected.insert(expected.end(), view.begin(), view.end());
+        } else if (pass == frameName(FramePass::WebFinalImages)) {
+            const std::vector<std::string> image = ListedPasses(FrameDriver::WebFinalImage, notInThisImage, 1);
+            expected.insert(expected.end(), image.begin(), image.end());
         }
     }
     EXPECT_EQ(recorder->opened, expected);
