@@ -61,6 +61,7 @@
 
 #include "BenchDevice.h"
 #include "PassTimes.h"
+#include "rl/frame/FramePassTimes.h"
 #include "ThreadTimes.h"
 #include "foundation/log/Logging.h"
 #include "control/camera/Camera.h"
@@ -339,18 +340,40 @@ public:
             done->waitOne();
         };
         std::shared_ptr<vistrel::bench::PassTimes> times;
+        // And each named pass's time as the product measures it (r_profiler's table).
+        std::shared_ptr<vistrel::renderer::rl::FramePassTimes> passes;
         onRenderThread([&] {
             vistrel::renderer::rhi::RenderExecutor& executor = window->getRenderer().getRenderExecutor();
             times = std::make_shared<vistrel::bench::PassTimes>(executor);
+            passes = std::make_shared<vistrel::renderer::rl::FramePassTimes>(executor);
             executor.addListener(times);
+            executor.addListener(passes);
+            passes->setRecording(true);
         });
         run([&times] { times->setRecording(true); });
         times->setRecording(false);
-        onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(times); });
+        onRenderThread([&] { passes->setRecording(false); });
+        // The passes' times come back with the frames that follow (each command waits for one).
+        bool waiting = true;
+        for (int turn = 0; turn < 20 && waiting; ++turn) {
+            onRenderThread([&] {
+                passes->collect();
+                waiting = passes->isWaiting();
+            });
+        }
+        onRenderThread([&] {
+            window->getRenderer().getRenderExecutor().removeListener(times);
+            window->getRenderer().getRenderExecutor().removeListener(passes);
+        });
         if (largest > 0) {
             times->printEachFrame(title, largest);
         } else {
             times->print(title);
+        }
+        for (const std::string& line : vistrel::renderer::rl::FramePassTimes::Table(
+                 passes->times(), std::string("GPU time of each named pass, ") + title + " ("
+                                      + std::to_string(passes->framesTimed()) + " frames timed)")) {
+            std::fprintf(stderr, "%s\n", line.c_str());
         }
     }
     // The CPU time of the whole process per frame of the last run of moving frames (the software

@@ -2,7 +2,7 @@
 
 // The GPU time of each pass of a renderer's frames, from the executor's own timed zones: while
 // recording, every draw call (graphics or compute) is wrapped in a zone, and the times are summed
-// by the frame's pass that drew it (the innermost named section, rl/frame/FramePasses.h) and its
+// by the frame's pass that drew it (the innermost named section, rl/frame/FramePasses.inc) and its
 // shader file. On the software GPU a zone's end flushes the work before it, so the passes take
 // a little longer measured than unmeasured; their shares are what the table is for.
 

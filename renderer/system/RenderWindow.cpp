@@ -1,6 +1,8 @@
 // Construction, the Vulkan set-up, window events and the camera of the render window.
 
 #include "system/RenderWindow.h"
+
+#include "rl/frame/FramePassTimes.h"
 #include "system/RenderWindowGui.h"
 
 #include "system/CommandHandler.h"
@@ -161,6 +163,10 @@ RenderWindow::~RenderWindow()
             PLOG_ERROR << "Render window shut-down: " << error.what();
         }
     }
+    if (m_executor && m_passTimes) {
+        m_executor->removeListener(m_passTimes);
+    }
+    m_passTimes.reset();
     m_executor.reset();
     m_allocator.reset();
     if (m_vulkan) {
@@ -199,6 +205,8 @@ void RenderWindow::setupVulkan()
                       : "Enabling Vulkan-only mode (with software ray tracing)");
     const std::shared_ptr<vulkan::Device>& device = m_vulkan->getDevice();
     m_executor = std::make_unique<vulkan::VulkanExecutor>(m_registry, *device, m_vulkan->getShaderManager());
+    m_passTimes = std::make_shared<rl::FramePassTimes>(*m_executor);
+    m_executor->addListener(m_passTimes);
     auto allocator = std::make_shared<vulkan::VulkanOnlyGPUResourceAllocator>(*m_executor, m_registry, device);
     allocator->initialize();
     m_allocator = allocator;

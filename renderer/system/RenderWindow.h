@@ -106,6 +106,7 @@ class NoesisGuiLayer;
 namespace selection {
 class Highlighter_DebugUi;
 }
+class FramePassTimes;
 class SceneRenderingManager;
 class SceneRenderingManagerWeb;
 class Renderer;
@@ -341,6 +342,13 @@ private:
     std::shared_ptr<WindowWrapper> m_window;
     std::unique_ptr<vulkan::VulkanInitializer> m_vulkan;
     std::unique_ptr<vulkan::VulkanExecutor> m_executor;
+    // Each named pass's GPU time (the executor's listener), recorded while r_profiler or
+    // r_profilerLog is on and for the frame after r_logNextFrame: reportPassTimes, once a frame,
+    // writes what came back to the console and the log.
+    std::shared_ptr<rl::FramePassTimes> m_passTimes;
+    std::atomic<bool> m_passTimesAsked{false};
+    std::optional<std::uint64_t> m_passTimesFrame;
+    void reportPassTimes();
     std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
     // The bounds of everything drawn (the camera's clip planes cover it) and of the scene alone
     // (the sun's shadow covers it: the auxiliary renderables cast none).

@@ -92,6 +92,9 @@ void RenderWindow::buildLightTest(const std::vector<std::string>& words)
 
 void RenderWindow::initConsoleVariables()
 {
+    // "r_logNextFrame" shows the next frame's pass times once they are back (reportPassTimes).
+    m_registry.r_logNextFrame.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { m_passTimesAsked.store(true); }, obtainSlot());
     m_registry.addDataDir.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
             const std::filesystem::path folder = m_registry.addDataDir.value;

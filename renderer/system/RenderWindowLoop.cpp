@@ -23,6 +23,8 @@
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
+#include "rl/frame/FramePassTimes.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -192,6 +194,7 @@ void RenderWindow::update()
         return;
     }
     m_timer.update();
+    reportPassTimes();
     const bool physicsReady = updateAfterPhysicsStep();
     // The scene forgets last frame's changes.
     m_sceneRendering->preFrameUpdate(true);
@@ -711,12 +714,18 @@ void RenderWindow::renderFrame(bool hq)
             ClearScreen::record(*m_executor);
         }
         m_frameRenderer->renderOnScreen(results);
-        if (m_registry.showGui.value && m_gui && m_gui->exists()) {
-            std::lock_guard gui(m_guiMutex);
-            m_gui->update(m_timer.getTotalElapsed().second * double(m_registry.r_noesisSpeedup.value), *m_executor);
-        }
-        m_frameRenderer->drawLoadingScreen();
-        m_frameRenderer->drawConsole();
+        // What the loop draws over the renderer's image, in the order of the frame's pass list.
+        rl::FramePassWalk walk(*m_executor, rl::FrameDriver::Interface);
+        walk.run({
+            {rl::FramePass::InViewportUi, m_registry.showGui.value && m_gui && m_gui->exists(),
+             [&] {
+                 std::lock_guard gui(m_guiMutex);
+                 m_gui->update(m_timer.getTotalElapsed().second * double(m_registry.r_noesisSpeedup.value),
+                               *m_executor);
+             }},
+            {rl::FramePass::LoadingScreen, true, [&] { m_frameRenderer->drawLoadingScreen(); }},
+            {rl::FramePass::Console, true, [&] { m_frameRenderer->drawConsole(); }},
+        });
     }
     m_frameRenderer->postFrameUpdate();
     if (m_registry.processCommands.value) {
@@ -740,6 +749,46 @@ void RenderWindow::renderFrame(bool hq)
     }
     overlaysShown = overlaysShown || m_frameRenderer->hasChangingOverlays();
     noteFrameShown(pipelineRuns, resting, presented, size, overlaysShown);
+}
+
+void RenderWindow::reportPassTimes()
+{
+    if (!m_passTimes) {
+        return;
+    }
+    const auto show = [this](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            PLOG_INFO << line;
+            m_console.addLine(line);
+        }
+    };
+    constexpr std::size_t ProfilerFrames = 100;
+    for (const rl::FramePassTimes::Frame& frame : m_passTimes->collect()) {
+        if (m_registry.r_profilerLog.value) {
+            PLOG_INFO << "Pass times, " << rl::FramePassTimes::Line(frame);
+        }
+        if (m_passTimesFrame && frame.index >= *m_passTimesFrame) {
+            m_passTimesFrame.reset();
+            std::vector<rl::FramePassTimes::PassTime> times;
+            for (const auto& [pass, ms] : frame.passes) {
+                times.push_back({pass, ms, ms, 1});
+            }
+            show(rl::FramePassTimes::Table(times, "GPU time of each pass of frame " + std::to_string(frame.index)));
+        }
+        if (m_registry.r_profiler.value && m_passTimes->framesTimed() % ProfilerFrames == 0) {
+            show(rl::FramePassTimes::Table(m_passTimes->times(), "GPU time of each pass over the last "
+                                                                     + std::to_string(ProfilerFrames) + " frames"));
+            m_passTimes->reset();
+        }
+    }
+    if (m_passTimesAsked.exchange(false)) {
+        m_passTimesFrame = m_passTimes->currentFrame() + 1;
+    }
+    const bool recording = m_registry.r_profiler.value || m_registry.r_profilerLog.value || m_passTimesFrame;
+    if (recording && !m_passTimes->isRecording()) {
+        m_passTimes->reset();
+    }
+    m_passTimes->setRecording(recording);
 }
 
 bool RenderWindow::restsNextFrame(glm::uvec2 size) const

@@ -1,11 +1,9 @@
 #pragma once
 
-// The desktop frame's passes, in the order they run: the frame renderer's steps, and within the
-// step that draws each view the view's own passes. This list is the order: each pass runs inside
-// a `FramePassScope` of its entry, which names its part of the command stream (as a debugger's
-// capture shows it, on a device other than the processor) and is what the pass timings group by; a scope that opens out of the list's
-// order is logged as an error. `rl/README.md` lists the same names in the same order, which a
-// test compares.
+// The passes of every frame driver, from their list (`FramePasses.inc`): `FrameDriver`, `FramePass`,
+// their names, and the scope that opens a pass's named section of the command stream (a
+// debugger's capture shows it, and the pass timings, `FramePassTimes`, name it). A driver runs its
+// steps through a `FramePassWalk` (FramePassWalk.h). Render thread.
 
 #include "rhi/RenderExecutor.h"
 
@@ -15,75 +13,83 @@
 
 namespace vistrel::renderer::rl {
 
-enum class FramePass : std::size_t {
-    // The frame renderer (`Renderer::startPipeline`, `renderOnScreen`).
-    LocalShadowMaps,
-    MiniMap,
-    Thumbnails,
-    SunAndSky,
-    RayTracingStructures,
-    Grass,
-    AutoFocus,
-    ProbeGrid,
-    Views,
-    VirtualCamera,
-    Footprint,
-    FinalImages,
-    PreCaptureOverlays,
-    CaptureFrame,
-    OnScreen,
-    // Each view (`RenderInstance::startPipeline`), inside `Views`.
-    GBuffer,
-    ScreenshotLayers,
-    LightBuffer,
-    Sky,
-    Composition,
-    Outlines,
-    Transparency,
-    DepthOfField,
-    ProbeDebugView,
-    AntiAliasing,
-    BloomAndGlare,
+enum class FrameDriver : std::size_t {
+#define VISTREL_FRAME_DRIVER(driver) driver,
+#define VISTREL_FRAME_PASS(driver, pass)
+#include "rl/frame/FramePasses.inc"
+#undef VISTREL_FRAME_PASS
+#undef VISTREL_FRAME_DRIVER
 };
 
-// The passes' names, by `FramePass`; literals (the command stream takes them as C strings).
-inline constexpr std::array<std::string_view, 26> FramePassNames{"LocalShadowMaps",
-                                                                 "MiniMap",
-                                                                 "Thumbnails",
-                                                                 "SunAndSky",
-                                                                 "RayTracingStructures",
-                                                                 "Grass",
-                                                                 "AutoFocus",
-                                                                 "ProbeGrid",
-                                                                 "Views",
-                                                                 "VirtualCamera",
-                                                                 "Footprint",
-                                                                 "FinalImages",
-                                                                 "PreCaptureOverlays",
-                                                                 "CaptureFrame",
-                                                                 "OnScreen",
-                                                                 "GBuffer",
-                                                                 "ScreenshotLayers",
-                                                                 "LightBuffer",
-                                                                 "Sky",
-                                                                 "Composition",
-                                                                 "Outlines",
-                                                                 "Transparency",
-                                                                 "DepthOfField",
-                                                                 "ProbeDebugView",
-                                                                 "AntiAliasing",
-                                                                 "BloomAndGlare"};
-static_assert(FramePassNames.size() == std::size_t(FramePass::BloomAndGlare) + 1);
+enum class FramePass : std::size_t {
+#define VISTREL_FRAME_DRIVER(driver)
+#define VISTREL_FRAME_PASS(driver, pass) pass,
+#include "rl/frame/FramePasses.inc"
+#undef VISTREL_FRAME_PASS
+#undef VISTREL_FRAME_DRIVER
+};
 
-// The first of the view's own passes: those before it are the frame renderer's.
-inline constexpr FramePass FirstViewPass = FramePass::GBuffer;
+namespace detail {
+
+struct FramePassEntry {
+    FrameDriver driver;
+    std::string_view name;
+};
+
+} // namespace detail
+
+// Every pass's driver and name, by `FramePass`; the names are literals (the command stream takes
+// them as C strings).
+inline constexpr std::array FramePassList{
+#define VISTREL_FRAME_DRIVER(driver)
+#define VISTREL_FRAME_PASS(driver, pass) detail::FramePassEntry{FrameDriver::driver, #pass},
+#include "rl/frame/FramePasses.inc"
+#undef VISTREL_FRAME_PASS
+#undef VISTREL_FRAME_DRIVER
+};
+
+inline constexpr std::array FrameDriverNames{
+#define VISTREL_FRAME_DRIVER(driver) std::string_view(#driver),
+#define VISTREL_FRAME_PASS(driver, pass)
+#include "rl/frame/FramePasses.inc"
+#undef VISTREL_FRAME_PASS
+#undef VISTREL_FRAME_DRIVER
+};
+
+inline constexpr std::size_t FramePassCount = FramePassList.size();
 
 constexpr std::string_view frameName(FramePass pass)
 {
-    return FramePassNames[std::size_t(pass)];
+    return FramePassList[std::size_t(pass)].name;
 }
 
-// One pass's part of the command stream, from construction to destruction. Render thread.
+constexpr FrameDriver frameDriver(FramePass pass)
+{
+    return FramePassList[std::size_t(pass)].driver;
+}
+
+constexpr std::string_view frameDriverName(FrameDriver driver)
+{
+    return FrameDriverNames[std::size_t(driver)];
+}
+
+// A driver's passes are written together: a walk's order is the order of the list.
+constexpr bool EachDriversPassesTogether()
+{
+    for (std::size_t i = 1; i < FramePassCount; ++i) {
+        for (std::size_t j = 0; j + 1 < i; ++j) {
+            if (FramePassList[j].driver == FramePassList[i].driver
+                && FramePassList[i - 1].driver != FramePassList[i].driver) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(EachDriversPassesTogether(), "a driver's passes stand together in FramePasses.inc");
+
+// One pass's part of the command stream, from construction to destruction: its named section and
+// its timestamps. Render thread.
 class FramePassScope {
 public:
     FramePassScope(rhi::RenderExecutor& executor, FramePass pass);

@@ -1,6 +1,6 @@
 #include "rl/instance/RenderInstance.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
@@ -278,72 +278,62 @@ void RenderInstance::accumulateScreenshotLayers(const GBuffer& gBuffer)
 
 RenderInstance::Result RenderInstance::startPipeline()
 {
-    // The view's passes in the order of the frame's pass list (frame/FramePasses.h). A converged
+    // The view's passes in the order of the frame's pass list (frame/FramePasses.inc). A converged
     // frame's G-buffer kept for the capture's pipelines goes back to the pool before this one's.
     m_convergedGBuffer.reset();
     m_sceneBuffer.swapCurrentTargetLastTarget();
     m_viewDepthTarget = rhi::RenderTarget();
-    std::optional<FramePassScope> pass;
-    pass.emplace(executor, FramePass::GBuffer);
-    GBuffer gBuffer = fillGBuffer();
-    pass.emplace(executor, FramePass::ScreenshotLayers);
-    accumulateScreenshotLayers(gBuffer);
-
-    pass.emplace(executor, FramePass::LightBuffer);
-    if (!sceneHasSurfaces() && !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled())) {
-        lightViewWithoutSurfaces();
-    } else if (runsFullLighting()) {
-        fillDepthNormalCache(gBuffer);
-        overlayLighting(gBuffer);
-        initLightBufferRenderTarget();
-        if (m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled()) {
-            m_stereoRecycler->setDominantLighting(m_lightBuffer, gBuffer[GBufferTarget::DEPTH], currentCamera);
-        }
-        m_depthNormalCache.cacheCamera(currentCamera);
-        m_sceneBuffer.setCurrentSceneTargetDominant();
-    } else {
-        recycleLighting(gBuffer);
-    }
-
+    FramePassWalk walk(executor, FrameDriver::View);
+    std::optional<GBuffer> filled;
+    walk.run(FramePass::GBuffer, true, [&] { filled.emplace(fillGBuffer()); });
+    GBuffer& gBuffer = *filled;
+    walk.run(FramePass::ScreenshotLayers, true, [&] { accumulateScreenshotLayers(gBuffer); });
+    lightScene(walk, gBuffer);
     initLightBufferRenderTarget();
-    pass.emplace(executor, FramePass::Sky);
+
     std::shared_ptr<rhi::Texture2D> sky;
-    if (m_atmosphere && m_skyScreen) {
-        if (m_skyScreen->useScreenSky()) {
-            m_skyScreen->updateScreenSky(
-                cameraBuffer, lastCamera,
-                std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture()), m_animationTime,
-                m_atmosphere->getHour(), std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), true);
-            sky = m_skyScreen->getScreenSkyCache();
-        }
-    } else if (m_atmosphere) {
-        AtmosphereRenderer::Parameters parameters = m_atmosphereParameters;
-        parameters.sunDirection = m_sunDirection;
-        sky = std::dynamic_pointer_cast<rhi::Texture2D>(m_atmosphere->drawSky(cameraBuffer, parameters).getTexture());
-    }
-    pass.emplace(executor, FramePass::Composition);
-    rhi::RenderTarget composed = compositePass(
-        fboManager, registry, m_background, cameraBuffer, gBuffer,
-        std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(), m_sunDirection,
-        executor, sky, m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
-    pass.emplace(executor, FramePass::Outlines);
-    composed = drawOutlines(gBuffer, composed);
-    pass.emplace(executor, FramePass::Transparency);
-    composed = alphaPass(gBuffer, composed);
-    pass.emplace(executor, FramePass::DepthOfField);
-    if (cameraBuffer.buffer) {
-        composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
-                                gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
-    }
-    if (m_ddgi && registry.r_ddgiDebugView.value && cameraBuffer.buffer) {
-        pass.emplace(executor, FramePass::ProbeDebugView);
-        m_ddgi->debugRenderProbes(composed, cameraBuffer.buffer, gBuffer);
-    }
-    pass.emplace(executor, FramePass::AntiAliasing);
-    storeAntiAliasedScene(composed, gBuffer);
-    pass.emplace(executor, FramePass::BloomAndGlare);
-    addBloomAndGlare(gBuffer);
-    pass.reset();
+    rhi::RenderTarget composed;
+    walk.run({
+        {FramePass::Sky, m_atmosphere != nullptr,
+         [&] {
+             if (m_skyScreen) {
+                 if (m_skyScreen->useScreenSky()) {
+                     m_skyScreen->updateScreenSky(
+                         cameraBuffer, lastCamera,
+                         std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture()),
+                         m_animationTime, m_atmosphere->getHour(),
+                         std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), true);
+                     sky = m_skyScreen->getScreenSkyCache();
+                 }
+             } else {
+                 AtmosphereRenderer::Parameters parameters = m_atmosphereParameters;
+                 parameters.sunDirection = m_sunDirection;
+                 sky = std::dynamic_pointer_cast<rhi::Texture2D>(
+                     m_atmosphere->drawSky(cameraBuffer, parameters).getTexture());
+             }
+         }},
+        {FramePass::Composition, true,
+         [&] {
+             composed = compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer,
+                                      std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()),
+                                      exposureTexture(), m_sunDirection, executor, sky,
+                                      m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
+         }},
+        {FramePass::Outlines, true, [&] { composed = drawOutlines(gBuffer, composed); }},
+        {FramePass::Transparency, true, [&] { composed = alphaPass(gBuffer, composed); }},
+        {FramePass::DepthOfField, true,
+         [&] {
+             if (cameraBuffer.buffer) {
+                 composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
+                                         gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(),
+                                         m_renderingMode);
+             }
+         }},
+        {FramePass::ProbeDebugView, m_ddgi && registry.r_ddgiDebugView.value && cameraBuffer.buffer,
+         [&] { m_ddgi->debugRenderProbes(composed, cameraBuffer.buffer, gBuffer); }},
+        {FramePass::AntiAliasing, true, [&] { storeAntiAliasedScene(composed, gBuffer); }},
+        {FramePass::BloomAndGlare, true, [&] { addBloomAndGlare(gBuffer); }},
+    });
 
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
     m_motionBlurVelocityTarget = gBuffer[GBufferTarget::VELOCITY];

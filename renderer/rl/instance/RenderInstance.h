@@ -64,6 +64,7 @@ class LightManager;
 
 namespace vistrel::renderer::rl {
 
+class FramePassWalk;
 class RenderingMode;
 class ShadowGeneratorDirectional;
 class GrassRenderer;
@@ -303,13 +304,22 @@ private:
     void initLightBufferRenderTarget();
     // The second eye's light reprojected from the dominant eye's (the stereo recycler).
     void recycleLighting(GBuffer& gBuffer);
-    // Sun, emissive surfaces and artificial lights into the light buffer (skipped, leaving the
-    // light buffer as it is, with r_skipLighting).
-    void overlayLighting(GBuffer& gBuffer);
     // A view of a world without surfaces: the composition shows the sky at every pixel and reads
     // no light, so nothing is lit; the light buffer is cleared. The depth-normal cache and the
     // occlusion's history keep the last lit frame and its camera, with which they agree.
     void lightViewWithoutSurfaces();
+    // The view's lighting passes in its walk: the full path (depth-normal cache; sun, sky light,
+    // traced light, emissive surfaces and artificial lights into the light buffer, all but the
+    // cache skipped with r_skipLighting, leaving the light buffer as it is), or the other eye's.
+    void lightScene(FramePassWalk& walk, GBuffer& gBuffer);
+    // What the full path's lighting passes share, from the first of them.
+    struct FrameLighting;
+    FrameLighting beginLighting();
+    void drawSunlight(GBuffer& gBuffer, FrameLighting& lighting);
+    void drawSkyLight(GBuffer& gBuffer, const FrameLighting& lighting);
+    void drawTracedLight(GBuffer& gBuffer, const FrameLighting& lighting);
+    void drawEmissive(GBuffer& gBuffer);
+    void drawArtificialLights(GBuffer& gBuffer, const FrameLighting& frame);
     // The view's traced indirect light into the light buffer; false (nothing drawn) while the GI
     // pipeline cannot trace this frame.
     void overlayGlobalIllumination(GBuffer& gBuffer);
@@ -340,6 +350,9 @@ private:
     // target, or copied there (r_tempAa off, or shaded at a lower resolution).
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
     // The tone-mapped image sharpened ("AfterSharpening") while the view is interactive.
+    // The exposure measured on this frame's scene and the scene tone mapped into `result`; the
+    // seconds since the last final image.
+    double toneMap(const rhi::RenderTarget& result);
     rhi::RenderTarget sharpenInteractive(const rhi::RenderTarget& toneMapped);
     // The final image blurred by the motion of this frame (r_motionblur above 0, a perspective
     // camera, no head-mounted display or panorama capture).

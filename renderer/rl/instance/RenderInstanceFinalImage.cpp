@@ -4,6 +4,7 @@
 #include "rl/instance/RenderInstance.h"
 
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/OverlayPipelineState.h"
 #include "rl/post/Sharpening.h"
@@ -70,11 +71,71 @@ void RenderInstance::prepareCaptureToneMapping()
 rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
 {
     using State = RenderingMode::FrameAccumulationState;
+    constexpr int NoCapture = 0;
     const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
-    rhi::RenderTarget result = fboManager->getTextureForRenderTarget(
-        FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
+    rhi::RenderTarget result;
+    double seconds = 0.0;
+    FramePassWalk walk(executor, FrameDriver::FinalImage);
+    walk.run({
+        {FramePass::ToneMapping, true,
+         [&] {
+             result = fboManager->getTextureForRenderTarget(
+                 FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
+             seconds = toneMap(result);
+         }},
+        {FramePass::Sharpening, registry.r_sharpening.value > 0.0f, [&] { result = sharpenInteractive(result); }},
+        {FramePass::MotionBlur, registry.r_motionblur.value > 0.0f, [&] { result = motionBlur(result, seconds); }},
+        {FramePass::FocusIndicator,
+         m_dofIndicator.isVisible() && m_captureProcess == NoCapture && m_viewDepthTarget.isTexture(),
+         [&] { m_dofIndicator.render(result, currentCamera, cameraBuffer.buffer, m_viewDepthTarget); }},
+        {FramePass::AuxRenderables, m_auxDrawer != nullptr,
+         [&] {
+             result = m_auxDrawer->render(result, m_viewDepthTarget, currentCamera, m_background.sunOcclusion,
+                                          m_sunDirection, cameraBuffer, *fboManager, m_captureProcess != NoCapture);
+         }},
+        {FramePass::Highlights, m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value,
+         [&] { result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result); }},
+        {FramePass::DebugOverlay, m_debugOverlay && m_captureProcess == NoCapture,
+         [&] { m_debugOverlay(result, m_viewDepthTarget, currentCamera); }},
+    });
 
+    const State state = m_renderingMode.getFrameAccumulationState();
+    const bool completing = m_renderingMode.isConvergenceCompleteThisFrame();
+    if (state != State::CONVERGED && !completing) {
+        m_bloomGlareTarget = rhi::RenderTarget();
+    }
+    const bool interactive = state == State::RESTARTED || state == State::INTERRUPTED;
+    const bool fading = state == State::CONVERGING && m_lastInteractiveLdrTarget.isValid() && !completing;
+    walk.run(FramePass::InteractiveFade, fading, [&] {
+        rhi::shader::UberParams blending;
+        blending.setEmptyMacro("BLENDING", true);
+        drawOver(result, m_lastInteractiveLdrTarget, blending, 1.0f - m_renderingMode.getFrameAccumulationPercentage(),
+                 glm::vec2(1.0f));
+    });
+    if (interactive) {
+        m_lastInteractiveLdrTarget = result;
+    } else if (!fading) {
+        m_lastInteractiveLdrTarget = rhi::RenderTarget();
+    }
+    m_motionBlurVelocityTarget = rhi::RenderTarget();
+
+    walk.run(FramePass::DebugViews, true, [&] {
+        rhi::RenderTarget debugTarget;
+        renderDebugRts(m_viewDepthTarget, debugTarget);
+        drawDebugViews(m_viewDepthTarget, debugTarget);
+        if (debugTarget.isTexture()) {
+            rhi::shader::UberParams scaled;
+            scaled.setEmptyMacro("SCALE", true);
+            drawOver(result, debugTarget, scaled, 1.0f, currentCamera.getSubsampleRatio(0));
+        }
+    });
+    return result;
+}
+
+double RenderInstance::toneMap(const rhi::RenderTarget& result)
+{
     // This frame's exposure, measured on the scene when the pipeline drew one, then tone mapping.
+    const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
     const bool drawn = std::exchange(m_sceneDrawnThisFrame, false);
     const std::shared_ptr<rhi::Texture2D> sceneTexture = drawn ? getSceneTargetCurrent() : nullptr;
     const std::shared_ptr<rhi::Texture2D> depthTexture =
@@ -94,49 +155,7 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
         registry, m_autoExposure->getCurrentExposureTexture(), m_bloomGlareTarget, m_captureProcess,
         m_autoExposure->getHistogram());
     post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
-    result = sharpenInteractive(result);
-    result = motionBlur(result, seconds);
-    constexpr int NoCapture = 0;
-    if (m_dofIndicator.isVisible() && m_captureProcess == NoCapture && m_viewDepthTarget.isTexture()) {
-        m_dofIndicator.render(result, currentCamera, cameraBuffer.buffer, m_viewDepthTarget);
-    }
-    if (m_auxDrawer) {
-        result = m_auxDrawer->render(result, m_viewDepthTarget, currentCamera, m_background.sunOcclusion,
-                                     m_sunDirection, cameraBuffer, *fboManager, m_captureProcess != NoCapture);
-    }
-    if (m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value) {
-        result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result);
-    }
-    if (m_debugOverlay && m_captureProcess == NoCapture) {
-        m_debugOverlay(result, m_viewDepthTarget, currentCamera);
-    }
-
-    const State state = m_renderingMode.getFrameAccumulationState();
-    const bool completing = m_renderingMode.isConvergenceCompleteThisFrame();
-    if (state != State::CONVERGED && !completing) {
-        m_bloomGlareTarget = rhi::RenderTarget();
-    }
-    if (state == State::RESTARTED || state == State::INTERRUPTED) {
-        m_lastInteractiveLdrTarget = result;
-    } else if (state == State::CONVERGING && m_lastInteractiveLdrTarget.isValid() && !completing) {
-        rhi::shader::UberParams blending;
-        blending.setEmptyMacro("BLENDING", true);
-        drawOver(result, m_lastInteractiveLdrTarget, blending, 1.0f - m_renderingMode.getFrameAccumulationPercentage(),
-                 glm::vec2(1.0f));
-    } else {
-        m_lastInteractiveLdrTarget = rhi::RenderTarget();
-    }
-    m_motionBlurVelocityTarget = rhi::RenderTarget();
-
-    rhi::RenderTarget debugTarget;
-    renderDebugRts(m_viewDepthTarget, debugTarget);
-    drawDebugViews(m_viewDepthTarget, debugTarget);
-    if (debugTarget.isTexture()) {
-        rhi::shader::UberParams scaled;
-        scaled.setEmptyMacro("SCALE", true);
-        drawOver(result, debugTarget, scaled, 1.0f, currentCamera.getSubsampleRatio(0));
-    }
-    return result;
+    return seconds;
 }
 
 rhi::RenderTarget RenderInstance::sharpenInteractive(const rhi::RenderTarget& toneMapped)

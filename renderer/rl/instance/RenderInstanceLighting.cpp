@@ -9,6 +9,7 @@
 #include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/lighting/DeferredLights.h"
 #include "rl/lighting/TiledLightShading.h"
@@ -29,6 +30,8 @@
 #include "foundation/Log.h"
 
 #include <glm/geometric.hpp>
+
+#include <optional>
 
 namespace vistrel::renderer::rl {
 
@@ -215,15 +218,67 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     m_gi->overlayToLightBuffer(m_lightBuffer, result, gBuffer, cameraBuffer.buffer, m_brdfLookupTexture);
 }
 
-void RenderInstance::overlayLighting(GBuffer& gBuffer)
+struct RenderInstance::FrameLighting {
+    std::shared_ptr<rhi::Texture2D> lastDepthNormal;
+    bool gi = false;
+    std::shared_ptr<rhi::Cubemap> skybox;
+    shadow::CircumsolarSky circumsolar;
+    // Where the sunlight drew the sky's light around the sun with its own, the sun's direction.
+    std::optional<glm::vec3> circumsolarSun;
+};
+
+void RenderInstance::lightScene(FramePassWalk& walk, GBuffer& gBuffer)
 {
-    if (registry.r_skipLighting.value) {
-        return;
+    // A world without surfaces lights nothing (the other eye of stereo still takes the first's).
+    const bool unlit = !sceneHasSurfaces() && !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled());
+    const bool full = !unlit && runsFullLighting();
+    const bool lit = full && !registry.r_skipLighting.value;
+    std::optional<FrameLighting> lighting;
+    walk.run({
+        {FramePass::DepthNormalCache, full, [&] { fillDepthNormalCache(gBuffer); }},
+        {FramePass::Sunlight, lit,
+         [&] {
+             lighting = beginLighting();
+             drawSunlight(gBuffer, *lighting);
+         }},
+        {FramePass::SkyLight, lit, [&] { drawSkyLight(gBuffer, *lighting); }},
+        {FramePass::TracedLight, lit, [&] { drawTracedLight(gBuffer, *lighting); }},
+        {FramePass::Emissive, lit && registry.r_emissive.value, [&] { drawEmissive(gBuffer); }},
+        {FramePass::ArtificialLights, lit && m_lights != nullptr, [&] { drawArtificialLights(gBuffer, *lighting); }},
+        {FramePass::RecycledLighting, !unlit && !full, [&] { recycleLighting(gBuffer); }},
+        {FramePass::WithoutSurfaces, unlit, [&] { lightViewWithoutSurfaces(); }},
+    });
+    if (full) {
+        initLightBufferRenderTarget();
+        if (m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled()) {
+            m_stereoRecycler->setDominantLighting(m_lightBuffer, gBuffer[GBufferTarget::DEPTH], currentCamera);
+        }
+        m_depthNormalCache.cacheCamera(currentCamera);
+        m_sceneBuffer.setCurrentSceneTargetDominant();
     }
+}
+
+RenderInstance::FrameLighting RenderInstance::beginLighting()
+{
     initLightBufferRenderTarget();
     executor.clearRenderTargets(m_lightBuffer);
-    const std::shared_ptr<rhi::Texture2D> lastDepthNormal =
-        m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
+    FrameLighting lighting;
+    lighting.lastDepthNormal = m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
+    // The sky's light around the sun goes with the sun's, under its shadow, wherever the sky box's
+    // diffuse light is drawn (not in paper mode, whose sky light sees white surfaces).
+    lighting.gi = globalIlluminationWanted();
+    lighting.skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
+    if (lighting.skybox && !lighting.gi && !registry.r_paperModelMode.value) {
+        lighting.circumsolar = {lighting.skybox, makeSkyboxLightingParams(registry).iblAmount, nullptr};
+    }
+    return lighting;
+}
+
+void RenderInstance::drawSunlight(GBuffer& gBuffer, FrameLighting& lighting)
+{
+    const std::shared_ptr<rhi::Texture2D>& lastDepthNormal = lighting.lastDepthNormal;
+    shadow::CircumsolarSky& circumsolar = lighting.circumsolar;
+    std::optional<glm::vec3>& circumsolarSun = lighting.circumsolarSun;
     // The sun: traced against the scene's acceleration structure, from this view's cascades, or
     // from its global shadow map alone; the clouds' shadows darken all three.
     shadow::CloudShadows clouds;
@@ -231,15 +286,6 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         clouds.map = m_atmosphere->getCloudShadowMap();
         clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
     }
-    // The sky's light around the sun goes with the sun's, under its shadow, wherever the sky box's
-    // diffuse light is drawn (not in paper mode, whose sky light sees white surfaces).
-    const bool gi = globalIlluminationWanted();
-    const auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
-    shadow::CircumsolarSky circumsolar;
-    if (skybox && !gi && !registry.r_paperModelMode.value) {
-        circumsolar = {skybox, makeSkyboxLightingParams(registry).iblAmount, nullptr};
-    }
-    std::optional<glm::vec3> circumsolarSun;
     auto* rayTracing =
         dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
     if (m_raytracedSunlight && rayTracing && !registry.r_useGlobalShadowMap.value && useRaytracedSunShadows()) {
@@ -292,12 +338,22 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             circumsolarSun = glm::normalize(m_sunDirection);
         }
     }
+}
+
+void RenderInstance::drawSkyLight(GBuffer& gBuffer, const FrameLighting& lighting)
+{
     // The sky box's light on every surface, its diffuse light and its reflection, unless the traced
     // indirect light and reflections bring the sky's light (and the scene's) in their place.
-    if (skybox) {
-        skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       ambientOcclusion(gBuffer), executor, gi, gi, circumsolarSun, circumsolar.samples);
+    if (lighting.skybox) {
+        skyboxLighting(registry, m_lightBuffer, lighting.skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
+                       ambientOcclusion(gBuffer), executor, lighting.gi, lighting.gi, lighting.circumsolarSun,
+                       lighting.circumsolar.samples);
     }
+}
+
+void RenderInstance::drawTracedLight(GBuffer& gBuffer, const FrameLighting& lighting)
+{
+    const bool gi = lighting.gi;
     if (gi && m_giHeldFrames > 0) {
         // The traced light starts afresh with the world's structure: what the frames before the
         // world arrived left behind is not its history.
@@ -316,17 +372,21 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     if (!gi && giAwaitsWorldStructure()) {
         ++m_giHeldFrames;
     }
-    if (registry.r_emissive.value) {
-        if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
-            drawEmissiveGeometry(m_lightBuffer, gBuffer[GBufferTarget::DEPTH], scene->getModelRenderManager(), *scene,
-                                 executor, registry, cameraBuffer.buffer, gBufferUbo, cullingId,
-                                 CullingParameters::CullingResultType::Previous);
-        }
+}
+
+void RenderInstance::drawEmissive(GBuffer& gBuffer)
+{
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        drawEmissiveGeometry(m_lightBuffer, gBuffer[GBufferTarget::DEPTH], scene->getModelRenderManager(), *scene,
+                             executor, registry, cameraBuffer.buffer, gBufferUbo, cullingId,
+                             CullingParameters::CullingResultType::Previous);
     }
-    // Artificial lights, tiled where the GPU does that well, else deferred.
-    if (!m_lights) {
-        return;
-    }
+}
+
+void RenderInstance::drawArtificialLights(GBuffer& gBuffer, const FrameLighting& frame)
+{
+    const std::shared_ptr<rhi::Texture2D>& lastDepthNormal = frame.lastDepthNormal;
+    // Tiled where the GPU does that well, else deferred.
     auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
     world::TextureDataManager* textures = scene ? &scene->getTextureDataManager() : nullptr;
     if (TiledLightShadingWanted(registry.r_tiledLightShading.value, m_gpuMode)) {

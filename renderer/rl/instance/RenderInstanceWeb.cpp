@@ -1,5 +1,7 @@
 #include "rl/instance/RenderInstanceWeb.h"
 
+#include "rl/frame/FramePassWalk.h"
+
 #include "rl/selection/SelectionHighlight.h"
 
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
@@ -36,6 +38,8 @@
 #include "world/textures/TextureDataManager.h"
 
 #include <glm/geometric.hpp>
+
+#include <optional>
 
 #include <chrono>
 #include <utility>
@@ -314,33 +318,51 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     m_sceneBuffer.swapCurrentTargetLastTarget();
     m_lastDepth = rhi::RenderTarget();
     m_lastVelocity = rhi::RenderTarget();
-    GBuffer gBuffer = fillGBuffer();
-    m_depthNormalCache.copyDepthNormals(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL]);
-    // The cascades due this frame are fitted to this view and drawn, whichever map the sunlight
-    // then reads.
-    if (m_sunShadows && m_sunShadowMap) {
-        m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, registry.r_updateAllCascades.value,
-                                       m_renderingMode.getQualityState(), m_renderingMode.getFrameAccumulationState());
-    }
-
-    const rhi::RenderTarget occlusion =
-        m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), false, true);
-    m_lightBuffer = createLightingBuffer(gBuffer);
+    // The view's passes in the order of the frame's pass list (frame/FramePasses.inc).
+    FramePassWalk walk(executor, FrameDriver::WebView);
+    std::optional<GBuffer> filled;
+    walk.run(FramePass::WebGBuffer, true, [&] { filled.emplace(fillGBuffer()); });
+    GBuffer& gBuffer = *filled;
+    rhi::RenderTarget occlusion;
+    rhi::RenderTarget composed;
     const auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
-    if (skybox && !registry.r_skipLighting.value) {
-        skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       webTexture2D(occlusion), executor, false, false, m_circumsolarSun);
-    }
-    rhi::RenderTarget composed =
-        compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),
-                      exposureTexture(), m_sunDirection, executor, nullptr, false, rhi::shader::UberParams());
-    composed = drawOutlines(gBuffer, composed);
-    waterPass(gBuffer, composed);
-    composed = alphaPass(gBuffer, composed);
-    composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
-                            gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
-    storeAntiAliasedScene(composed, gBuffer);
-    addBloomAndGlare(gBuffer);
+    walk.run({
+        {FramePass::WebDepthNormals, true,
+         [&] { m_depthNormalCache.copyDepthNormals(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL]); }},
+        // The cascades due this frame are fitted to this view and drawn, whichever map the sunlight
+        // then reads.
+        {FramePass::WebSunShadowMap, m_sunShadows && m_sunShadowMap,
+         [&] {
+             m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, registry.r_updateAllCascades.value,
+                                            m_renderingMode.getQualityState(),
+                                            m_renderingMode.getFrameAccumulationState());
+         }},
+        {FramePass::WebAmbientOcclusion, true,
+         [&] { occlusion = m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), false, true); }},
+        {FramePass::WebLighting, true, [&] { m_lightBuffer = createLightingBuffer(gBuffer); }},
+        {FramePass::WebSkyLight, skybox && !registry.r_skipLighting.value,
+         [&] {
+             skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
+                            webTexture2D(occlusion), executor, false, false, m_circumsolarSun);
+         }},
+        {FramePass::WebComposition, true,
+         [&] {
+             composed =
+                 compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),
+                               exposureTexture(), m_sunDirection, executor, nullptr, false, rhi::shader::UberParams());
+         }},
+        {FramePass::WebOutlines, true, [&] { composed = drawOutlines(gBuffer, composed); }},
+        {FramePass::WebWater, true, [&] { waterPass(gBuffer, composed); }},
+        {FramePass::WebTransparency, true, [&] { composed = alphaPass(gBuffer, composed); }},
+        {FramePass::WebDepthOfField, true,
+         [&] {
+             composed =
+                 m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
+                              gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
+         }},
+        {FramePass::WebAntiAliasing, true, [&] { storeAntiAliasedScene(composed, gBuffer); }},
+        {FramePass::WebBloomAndGlare, true, [&] { addBloomAndGlare(gBuffer); }},
+    });
 
     m_lastDepth = gBuffer[GBufferTarget::DEPTH];
     m_lastVelocity = gBuffer[GBufferTarget::VELOCITY];
@@ -368,38 +390,49 @@ void RenderInstanceWeb::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDr
 rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<double> lastFrameSeconds)
 {
     const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
-    const post::TonemapParameters parameters =
-        post::TonemapParameters::createTonemapParametersForWeb(registry, exposureTexture(), m_bloomAndGlare);
-    rhi::RenderTarget result = fboManager->getTextureForRenderTarget(
-        FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
-    post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
-    if (registry.r_sharpening.value > 0.0f && !registry.vr_hmd.value && !converging) {
-        rhi::RenderTarget sharpened = fboManager->get(rhi::SameAs(result, "AfterSharpening"));
-        post::sharpening(sharpened, result, executor, registry.r_sharpening.value);
-        result = sharpened;
-    }
-    if (!registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
-        && m_lastVelocity.isValid()) {
-        result = m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
-    }
-    // Over the scene's depth of the frame the image shows (the last drawn one).
-    if (m_auxDrawer) {
-        result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_background.sunOcclusion, m_sunDirection,
-                                     cameraBuffer, *fboManager, m_capturing);
-    }
-    // The culling nodes' boxes (the view of the models' boxes), over the same depth.
-    if (registry.r_drawBoundingBoxes.value == 2 && m_lastDepth.isValid()) {
-        if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
-            web->getModelRenderManagerWeb().debugDrawNodeBoxes(
-                result, m_lastDepth, currentCamera.getProjectionMatrix() * currentCamera.getViewMatrix(), executor,
-                rhi::PolygonMode::LINE);
-        }
-    }
-    if (!m_capturing || registry.sel_allowHighlightInCapture.value) {
-        result = m_selectionHighlight->render(registry, *fboManager, cameraBuffer, result);
-    }
+    auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager);
+    rhi::RenderTarget result;
+    FramePassWalk walk(executor, FrameDriver::WebFinalImage);
+    walk.run({
+        {FramePass::WebToneMapping, true,
+         [&] {
+             const post::TonemapParameters parameters =
+                 post::TonemapParameters::createTonemapParametersForWeb(registry, exposureTexture(), m_bloomAndGlare);
+             result = fboManager->getTextureForRenderTarget(
+                 FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
+             post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
+         }},
+        {FramePass::WebSharpening, registry.r_sharpening.value > 0.0f && !registry.vr_hmd.value && !converging,
+         [&] {
+             rhi::RenderTarget sharpened = fboManager->get(rhi::SameAs(result, "AfterSharpening"));
+             post::sharpening(sharpened, result, executor, registry.r_sharpening.value);
+             result = sharpened;
+         }},
+        {FramePass::WebMotionBlur,
+         !registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
+             && m_lastVelocity.isValid(),
+         [&] {
+             result =
+                 m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
+         }},
+        // Over the scene's depth of the frame the image shows (the last drawn one).
+        {FramePass::WebAuxRenderables, m_auxDrawer != nullptr,
+         [&] {
+             result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_background.sunOcclusion, m_sunDirection,
+                                          cameraBuffer, *fboManager, m_capturing);
+         }},
+        // The culling nodes' boxes (the view of the models' boxes), over the same depth.
+        {FramePass::WebNodeBoxes, registry.r_drawBoundingBoxes.value == 2 && m_lastDepth.isValid() && web != nullptr,
+         [&] {
+             web->getModelRenderManagerWeb().debugDrawNodeBoxes(
+                 result, m_lastDepth, currentCamera.getProjectionMatrix() * currentCamera.getViewMatrix(), executor,
+                 rhi::PolygonMode::LINE);
+         }},
+        {FramePass::WebHighlights, !m_capturing || registry.sel_allowHighlightInCapture.value,
+         [&] { result = m_selectionHighlight->render(registry, *fboManager, cameraBuffer, result); }},
+    });
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "rl/renderer/Renderer.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/renderer/FrameAutoFocus.h"
 #include "rl/shadows/LocalShadowFrame.h"
 #include "rl/renderer/FrameSky.h"
@@ -557,36 +557,29 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager)) {
         scene->getModelEntityManager().turnBillboards(getMainCamera());
     }
+    // The frame's steps, in the order of its pass list (frame/FramePasses.inc).
+    FramePassWalk walk(m_executor, FrameDriver::Frame);
     if (covered) {
-        updateGiBVH();
-        updateShadowBVH();
+        walk.run(FramePass::RayTracingStructures, true, [&] {
+            updateGiBVH();
+            updateShadowBVH();
+        });
         return {};
     }
-    // The steps in the order of the frame's pass list (frame/FramePasses.h).
-    {
-        FramePassScope pass(m_executor, FramePass::LocalShadowMaps);
-        updateLocalShadowMaps();
-    }
-    if (m_miniMap) {
-        FramePassScope pass(m_executor, FramePass::MiniMap);
-        m_miniMap->update(m_overlayClock);
-    }
-    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one. Its
-    // sky box and sun occlusion are drawn for the view's time of day; the live sky's update that
-    // follows draws them back for the views.
-    if (m_viewRenderer) {
-        FramePassScope pass(m_executor, FramePass::Thumbnails);
-        m_viewRenderer->update();
-    }
-    {
-        FramePassScope pass(m_executor, FramePass::SunAndSky);
-        updateSunAndSky(watchdog);
-    }
-    {
-        FramePassScope pass(m_executor, FramePass::RayTracingStructures);
-        updateGiBVH();
-        updateShadowBVH();
-    }
+    walk.run({
+        {FramePass::LocalShadowMaps, true, [&] { updateLocalShadowMaps(); }},
+        {FramePass::MiniMap, m_miniMap != nullptr, [&] { m_miniMap->update(m_overlayClock); }},
+        // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
+        // Its sky box and sun occlusion are drawn for the view's time of day; the live sky's
+        // update that follows draws them back for the views.
+        {FramePass::Thumbnails, m_viewRenderer != nullptr, [&] { m_viewRenderer->update(); }},
+        {FramePass::SunAndSky, true, [&] { updateSunAndSky(watchdog); }},
+        {FramePass::RayTracingStructures, true,
+         [&] {
+             updateGiBVH();
+             updateShadowBVH();
+         }},
+    });
     if (skipping) {
         // The final images of this frame are drawn all the same: while a capture runs they keep
         // its exposure (a person's view adapts as before).
@@ -602,31 +595,20 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } else {
-        if (m_grass && m_grass->isGrassActive() && !m_renderInstances.empty()) {
-            FramePassScope pass(m_executor, FramePass::Grass);
-            m_grass->writePositions(m_renderInstances[0]->getCameraBuffer(), m_renderingMode.getQualityState());
-        }
-        {
-            FramePassScope pass(m_executor, FramePass::AutoFocus);
-            updateAutoFocus();
-        }
-        {
-            FramePassScope pass(m_executor, FramePass::ProbeGrid);
-            updateProbeGrid();
-        }
-        FramePassScope pass(m_executor, FramePass::Views);
-        runRenderInstances();
     }
-    if (m_virtualCamera) {
-        FramePassScope pass(m_executor, FramePass::VirtualCamera);
-        m_virtualCamera->setCamera(getMainCamera(), watchdog, 1.0f, 1.0f);
-        m_virtualCamera->startPipeline();
-    }
-    {
-        FramePassScope pass(m_executor, FramePass::Footprint);
-        m_footprint->renderFootprintImageAndGeneratePathsIfRequested();
-    }
+    walk.run({
+        {FramePass::Grass, !skipping && m_grass && m_grass->isGrassActive() && !m_renderInstances.empty(),
+         [&] { m_grass->writePositions(m_renderInstances[0]->getCameraBuffer(), m_renderingMode.getQualityState()); }},
+        {FramePass::AutoFocus, !skipping, [&] { updateAutoFocus(); }},
+        {FramePass::ProbeGrid, !skipping, [&] { updateProbeGrid(); }},
+        {FramePass::Views, !skipping, [&] { runRenderInstances(); }},
+        {FramePass::VirtualCamera, m_virtualCamera != nullptr,
+         [&] {
+             m_virtualCamera->setCamera(getMainCamera(), watchdog, 1.0f, 1.0f);
+             m_virtualCamera->startPipeline();
+         }},
+        {FramePass::Footprint, true, [&] { m_footprint->renderFootprintImageAndGeneratePathsIfRequested(); }},
+    });
     EyeResults results;
     if (m_resting && skipping) {
         // The window still shows the final images of an earlier frame of this converged view;
@@ -640,24 +622,21 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         const bool captureActive = m_captureSink != nullptr && m_captureSink->isCaptureActive();
         m_auxRenderables->updateFrame(getMainCamera(), m_executor.getFrameIndex(), captureActive);
     }
-    {
-        FramePassScope pass(m_executor, FramePass::FinalImages);
-        for (size_t i = 0; i < m_renderInstances.size(); ++i) {
-            results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();
-            if (!skipping) {
-                m_renderInstances[i]->setCurrentCameraAsLastCamera();
-            }
-        }
-        drawBvhDebugView(results);
-    }
-    {
-        FramePassScope pass(m_executor, FramePass::PreCaptureOverlays);
-        drawPreCaptureOverlays(results);
-    }
-    {
-        FramePassScope pass(m_executor, FramePass::CaptureFrame);
-        deliverCaptureFrame(results, skipping);
-    }
+    walk.run({
+        {FramePass::FinalImages, true,
+         [&] {
+             for (size_t i = 0; i < m_renderInstances.size(); ++i) {
+                 results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();
+                 if (!skipping) {
+                     m_renderInstances[i]->setCurrentCameraAsLastCamera();
+                 }
+             }
+         }},
+        {FramePass::BvhDebugView, m_registry.r_giDebugDraw.value > 0 || m_registry.r_shadowBVHDebugDraw.value >= 0,
+         [&] { drawBvhDebugView(results); }},
+        {FramePass::PreCaptureOverlays, true, [&] { drawPreCaptureOverlays(results); }},
+        {FramePass::CaptureFrame, true, [&] { deliverCaptureFrame(results, skipping); }},
+    });
     return results;
 }
 
@@ -742,18 +721,20 @@ void Renderer::renderOnScreen(EyeResults& results)
     if (!results[EyeSelection::LEFT].isValid()) {
         return;
     }
-    FramePassScope pass(m_executor, FramePass::OnScreen);
-    const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
-    m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen, m_frameSize));
-    if (std::exchange(m_restingFrame, false) && !results[EyeSelection::RIGHT].isValid()) {
-        // A capture's picture is shown at its own proportions (the draw's SAFE_FRAME form).
-        rhi::RenderExecutor::PipelinePreparation preparing(m_executor);
-        m_executor.executeDrawCall(
-            makeFrameOnScreenDrawCall(m_executor, results[EyeSelection::LEFT], nullptr, screen, m_frameSize, true));
-    }
-    drawOverlays(screen, m_frameSize);
-    drawPostCaptureOverlays(screen);
-    drawText(screen);
+    FramePassWalk walk(m_executor, FrameDriver::Frame);
+    walk.run(FramePass::OnScreen, true, [&] {
+        const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
+        m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen, m_frameSize));
+        if (std::exchange(m_restingFrame, false) && !results[EyeSelection::RIGHT].isValid()) {
+            // A capture's picture is shown at its own proportions (the draw's SAFE_FRAME form).
+            rhi::RenderExecutor::PipelinePreparation preparing(m_executor);
+            m_executor.executeDrawCall(
+                makeFrameOnScreenDrawCall(m_executor, results[EyeSelection::LEFT], nullptr, screen, m_frameSize, true));
+        }
+        drawOverlays(screen, m_frameSize);
+        drawPostCaptureOverlays(screen);
+        drawText(screen);
+    });
 }
 
 void Renderer::drawOverlays(const rhi::RenderTarget& target, glm::uvec2 targetSize) const

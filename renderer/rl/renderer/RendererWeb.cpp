@@ -1,5 +1,7 @@
 #include "rl/renderer/RendererWeb.h"
 
+#include "rl/frame/FramePassWalk.h"
+
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/lighting/LightViewLegend.h"
@@ -365,28 +367,27 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
         m_instances[i]->setCamera(camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i))), watchdog, 1.0f,
                                   1.0f);
     }
-    if (const world::LightManagerBase* lights = shadowedLights(); lights && m_localShadows) {
-        renderLocalShadowMaps(m_renderingMode, *lights, *m_localShadows);
-    }
-    if (m_miniMap) {
-        m_miniMap->update(m_clock);
-    }
-    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one. Its
-    // sky box and sun occlusion are drawn for the view's time of day; the live sky's update that
-    // follows draws them back for the views.
-    if (m_viewRenderer) {
-        m_viewRenderer->update();
-    }
-    updateSunAndSky(watchdog);
-    // The auxiliary renderables turn to the main view's camera and are uploaded for its image.
-    updateAuxRenderables(skipping);
-    if (!skipping) {
-        updateAutoFocus();
-        for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
-            instance->setAutoFocus(m_autoFocus.get());
-            instance->startPipeline();
-        }
-    }
+    // The frame's steps, in the order of its pass list (frame/FramePasses.inc); thumbnails as in
+    // the desktop frame, on resting frames too.
+    FramePassWalk walk(m_executor, FrameDriver::WebFrame);
+    const world::LightManagerBase* lights = shadowedLights();
+    walk.run({
+        {FramePass::WebLocalShadowMaps, lights != nullptr && m_localShadows != nullptr,
+         [&] { renderLocalShadowMaps(m_renderingMode, *lights, *m_localShadows); }},
+        {FramePass::WebMiniMap, m_miniMap != nullptr, [&] { m_miniMap->update(m_clock); }},
+        {FramePass::WebThumbnails, m_viewRenderer != nullptr, [&] { m_viewRenderer->update(); }},
+        {FramePass::WebSunAndSky, true, [&] { updateSunAndSky(watchdog); }},
+        // The auxiliary renderables turn to the main view's camera and are uploaded for its image.
+        {FramePass::WebAuxRenderablesUpdate, true, [&] { updateAuxRenderables(skipping); }},
+        {FramePass::WebAutoFocus, !skipping, [&] { updateAutoFocus(); }},
+        {FramePass::WebViews, !skipping,
+         [&] {
+             for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+                 instance->setAutoFocus(m_autoFocus.get());
+                 instance->startPipeline();
+             }
+         }},
+    });
     EyeResults results;
     if (m_instances.empty() || (m_resting && skipping)) {
         return results;
@@ -398,30 +399,36 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     }
     RenderInstanceWeb& main = *m_instances[0];
     const std::optional<double> lastFrame = m_clock.lastFrameDuration ? m_clock.lastFrameDuration() : std::nullopt;
-    if (main.getSceneTargetCurrent() && main.getLastDepth()) {
-        m_autoExposure->calcExposure(m_exposureControl.getCurrentUpdateMode(capture), main.getSceneTargetCurrent(),
-                                     main.getLastDepth(), m_renderingMode.currentFrameSampleIndex(),
-                                     m_cubemaps->getSkybox(), main.getCurrentCamera(),
-                                     lastFrame.value_or(DefaultFrameSeconds));
-    }
-    if (m_screenOverlay) {
-        m_screenOverlay->setCapture(m_captureSink);
-    }
     const bool capturing = m_captureSink != nullptr && m_captureSink->isCaptureActive();
-    for (size_t i = 0; i < m_instances.size(); ++i) {
-        m_instances[i]->setCapturing(capturing);
-        results.targets[i] = m_instances[i]->renderAndReturnLdrResult(lastFrame);
-        if (!skipping) {
-            m_instances[i]->setCurrentCameraAsLastCamera();
-        }
-        // The custom overlay goes into the view's image, so that captures show it too.
-        if (m_screenOverlay && results.targets[i].isValid()) {
-            m_screenOverlay->drawPreCapture(results.targets[i],
-                                            glm::ivec2(m_instances[i]->getCurrentCamera().getResolution()),
-                                            m_autoExposure->getCurrentExposureTexture());
-        }
-    }
-    deliverCaptureFrame(results, skipping);
+    walk.run({
+        {FramePass::WebExposure, main.getSceneTargetCurrent() && main.getLastDepth(),
+         [&] {
+             m_autoExposure->calcExposure(m_exposureControl.getCurrentUpdateMode(capture), main.getSceneTargetCurrent(),
+                                          main.getLastDepth(), m_renderingMode.currentFrameSampleIndex(),
+                                          m_cubemaps->getSkybox(), main.getCurrentCamera(),
+                                          lastFrame.value_or(DefaultFrameSeconds));
+         }},
+        {FramePass::WebFinalImages, true,
+         [&] {
+             if (m_screenOverlay) {
+                 m_screenOverlay->setCapture(m_captureSink);
+             }
+             for (size_t i = 0; i < m_instances.size(); ++i) {
+                 m_instances[i]->setCapturing(capturing);
+                 results.targets[i] = m_instances[i]->renderAndReturnLdrResult(lastFrame);
+                 if (!skipping) {
+                     m_instances[i]->setCurrentCameraAsLastCamera();
+                 }
+                 // The custom overlay goes into the view's image, so that captures show it too.
+                 if (m_screenOverlay && results.targets[i].isValid()) {
+                     m_screenOverlay->drawPreCapture(results.targets[i],
+                                                     glm::ivec2(m_instances[i]->getCurrentCamera().getResolution()),
+                                                     m_autoExposure->getCurrentExposureTexture());
+                 }
+             }
+         }},
+        {FramePass::WebCaptureFrame, true, [&] { deliverCaptureFrame(results, skipping); }},
+    });
     return results;
 }
 
@@ -452,14 +459,17 @@ void RendererWeb::renderOnScreen(EyeResults& results)
     if (!results[EyeSelection::LEFT].isValid()) {
         return;
     }
-    const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
-    m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen));
-    if (m_screenOverlay && !m_instances.empty()) {
-        m_screenOverlay->setCapture(m_captureSink);
-        m_screenOverlay->setHeadsetFound(false);
-        m_screenOverlay->drawPostCapture(screen, m_timeOfDay, m_clock, *m_font, getMainCamera().getResolution(),
-                                         m_autoExposure->getCurrentExposureTexture());
-    }
+    FramePassWalk walk(m_executor, FrameDriver::WebFrame);
+    walk.run(FramePass::WebOnScreen, true, [&] {
+        const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
+        m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen));
+        if (m_screenOverlay && !m_instances.empty()) {
+            m_screenOverlay->setCapture(m_captureSink);
+            m_screenOverlay->setHeadsetFound(false);
+            m_screenOverlay->drawPostCapture(screen, m_timeOfDay, m_clock, *m_font, getMainCamera().getResolution(),
+                                             m_autoExposure->getCurrentExposureTexture());
+        }
+    });
 }
 
 void RendererWeb::drawConsole()

@@ -1,5 +1,6 @@
 #include "rl/secondary/VirtualCameraRenderer.h"
 
+#include "rl/frame/FramePassWalk.h"
 #include "rl/outlines/Outlines.h"
 #include "rl/post/FXAA.h"
 #include "rl/scene/ISceneRenderingManager.h"
@@ -107,13 +108,17 @@ std::shared_ptr<rhi::Texture2D> VirtualCameraRenderer::getResultTexture() const
 
 RenderInstance::Result VirtualCameraRenderer::startPipeline()
 {
-    if (isGBufferPassFrame()) {
-        gBufferPass();
-    } else {
-        drawColorFromGBuffer();
-        outlineAndAntiAlias();
-        renderAlphaToOne();
-    }
+    // A frame of the G-buffer, then one of the picture from it, in the order of the frame's pass
+    // list (frame/FramePasses.inc).
+    const bool gBufferFrame = isGBufferPassFrame();
+    FramePassWalk walk(executor, FrameDriver::VirtualCameraView);
+    walk.run({
+        {FramePass::VirtualCameraGBuffer, gBufferFrame, [&] { gBufferPass(); }},
+        {FramePass::VirtualCameraShading, !gBufferFrame, [&] { drawColorFromGBuffer(); }},
+        {FramePass::VirtualCameraOutlines, !gBufferFrame && cameraBuffer.buffer, [&] { drawOutlines(); }},
+        {FramePass::VirtualCameraAntiAliasing, !gBufferFrame, [&] { antiAlias(); }},
+        {FramePass::VirtualCameraOpaque, !gBufferFrame, [&] { renderAlphaToOne(); }},
+    });
     ++m_frameCounter;
     RenderInstance::Result result;
     result[rhi::ColorAndDepthEnum::Color] = m_front;
@@ -169,17 +174,18 @@ void VirtualCameraRenderer::drawColorFromGBuffer()
     executor.executeDrawCall(call);
 }
 
-void VirtualCameraRenderer::outlineAndAntiAlias()
+void VirtualCameraRenderer::drawOutlines()
 {
     const auto texture = [](const rhi::RenderTarget& target) {
         return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
     };
-    if (cameraBuffer.buffer) {
-        outlines::renderOutlines(m_back, executor, OutlineThickness, cameraBuffer,
-                                 texture(m_gBuffer[GBufferTarget::DEPTH]),
-                                 texture(m_gBuffer[GBufferTarget::GEOMETRIC_NORMAL]), texture(m_front));
-        std::swap(m_front, m_back);
-    }
+    outlines::renderOutlines(m_back, executor, OutlineThickness, cameraBuffer, texture(m_gBuffer[GBufferTarget::DEPTH]),
+                             texture(m_gBuffer[GBufferTarget::GEOMETRIC_NORMAL]), texture(m_front));
+    std::swap(m_front, m_back);
+}
+
+void VirtualCameraRenderer::antiAlias()
+{
     post::FXAA::render(m_back, m_front, executor);
     std::swap(m_front, m_back);
 }

@@ -47,8 +47,10 @@ public:
 private:
     void gBufferPass();
     void drawColorFromGBuffer();
-    // The colour frame outlined and anti-aliased (through the back target).
-    void outlineAndAntiAlias();
+    // The colour frame outlined (with a camera buffer), then anti-aliased, each through the back
+    // target.
+    void drawOutlines();
+    void antiAlias();
     void renderAlphaToOne();
 
     GBuffer m_gBuffer;

@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include "rl/frame/FramePassWalk.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/scene/ModelRenderManager.h"
@@ -33,6 +34,7 @@ namespace vistrel::renderer::rl::testing {
 
 void FrameTest::SetUp()
 {
+    misorderedStepsAtStart = FramePassWalk::misorderedSteps();
     DrawCallTest::SetUp();
     const std::filesystem::path installed = vistrel::testing::binaryDir() / "lib" / "Shaders";
     ASSERT_TRUE(std::filesystem::exists(installed / "Vistrel" / "Frame")) << "the build copies the shader folder";
@@ -42,6 +44,8 @@ void FrameTest::SetUp()
 
 void FrameTest::TearDown()
 {
+    EXPECT_EQ(FramePassWalk::misorderedSteps() - misorderedStepsAtStart, allowedMisorderedSteps)
+        << "frame steps out of the pass list's order (their error lines are in the log)";
     if (HasFailure()) {
         for (const std::string& line : log.lines()) {
             if (line.find("rror") != std::string::npos) {

@@ -56,8 +56,11 @@ protected:
                                           rhi::TextureFormat format = rhi::TextureFormat::RGBA_16F);
 
     void SetUp() override;
-    // On failure, prints the renderer log's error lines beside the test's own messages.
+    // On failure, prints the renderer log's error lines beside the test's own messages. Fails a
+    // test whose frames ran more steps out of the pass list's order than it allows.
     void TearDown() override;
+    std::size_t allowedMisorderedSteps = 0;
+    std::size_t misorderedStepsAtStart = 0;
 
     // Every texel of mip 0 of a target, read by a compute pass (so that targets without transfer
     // usage can be read): four words per texel, the raw words of an unsigned-integer target or

@@ -4,8 +4,9 @@
 // list.
 
 #include "FrameTestSupport.h"
+#include "SectionRecorder.h"
 
-#include "rl/frame/FramePasses.h"
+#include "rl/frame/FramePassWalk.h"
 #include "rl/overlay/ScreenText.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/sky/SkyScreenRenderer.h"
@@ -579,76 +580,43 @@ TEST_F(RendererTest, TheInstalledPlateFadesIntoTheHazeTowardsTheHorizon)
 
 // The sun lights the surfaces through the sky's air: a little less at noon, far less and redder
 // towards the horizon, not at all once it has set.
-// The frame's passes open their named sections in the order of the pass list, the view's inside
-// the views' step, each one closed; the folder's map lists the same names in the same order.
-class SectionRecorder : public rhi::IRenderExecutorListener {
-public:
-    void beforeDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override {}
-    void afterDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override {}
-    void onStartFrame(unsigned int) override {}
-    void onEndFrame() override {}
-    void onSectionBegin(std::string_view name) override
-    {
-        opened.emplace_back(std::string(depth, ' ') + std::string(name));
-        ++depth;
-    }
-    void onSectionEnd() override { --depth; }
-
-    std::vector<std::string> opened;
-    size_t depth = 0;
-};
-
+// The frame's passes open their named sections in the order of the pass list, each view's inside
+// the views' step and each final image's inside the final images' step, each one closed. The
+// expectation is the list's, less the passes this scene leaves out.
 TEST_F(RendererTest, EachPassNamesItsSectionInTheOrderOfThePassList)
 {
     frame();
     auto recorder = std::make_shared<SectionRecorder>();
     executor().addListener(recorder);
-    const Renderer::EyeResults results = frame();
-    onScreen(results, Size);
+    const size_t misordered = FramePassWalk::misorderedSteps();
+    frame();
     executor().removeListener(recorder);
     EXPECT_EQ(recorder->depth, 0u) << "every section closed";
+    EXPECT_EQ(FramePassWalk::misorderedSteps(), misordered) << "every table in the list's order";
+    // No mini map, saved views, grass, virtual camera or hierarchies' debug view here; the
+    // window is a target of the test's own (no OnScreen).
+    const std::vector<FramePass> notInThisFrame{FramePass::MiniMap,       FramePass::Thumbnails,   FramePass::Grass,
+                                                FramePass::VirtualCamera, FramePass::BvhDebugView, FramePass::OnScreen};
+    // One view of a world with surfaces (no other eye's lighting to reuse), without lights or probes.
+    const std::vector<FramePass> notInThisView{FramePass::RecycledLighting, FramePass::WithoutSurfaces,
+                                               FramePass::ArtificialLights, FramePass::ProbeDebugView};
+    // No focus change shown, no annotations drawer, no editing overlay; the second frame fades
+    // from the first.
+    const std::vector<FramePass> notInThisImage{FramePass::FocusIndicator, FramePass::AuxRenderables,
+                                                FramePass::DebugOverlay};
     std::vector<std::string> expected;
-    for (const FramePass pass : {FramePass::LocalShadowMaps, FramePass::SunAndSky, FramePass::RayTracingStructures,
-                                 FramePass::AutoFocus, FramePass::ProbeGrid, FramePass::Views}) {
-        expected.emplace_back(frameName(pass));
+    for (const std::string& pass : ListedPasses(FrameDriver::Frame, notInThisFrame, 0)) {
+        expected.push_back(pass);
+        if (pass == frameName(FramePass::Views)) {
+            const std::vector<std::string> view = ListedPasses(FrameDriver::View, notInThisView, 1);
+            expected.insert(expected.end(), view.begin(), view.end());
+        } else if (pass == frameName(FramePass::FinalImages)) {
+            const std::vector<std::string> image = ListedPasses(FrameDriver::FinalImage, notInThisImage, 1);
+            expected.insert(expected.end(), image.begin(), image.end());
+        }
     }
-    for (const FramePass pass : {FramePass::GBuffer, FramePass::ScreenshotLayers, FramePass::LightBuffer,
-                                 FramePass::Sky, FramePass::Composition, FramePass::Outlines, FramePass::Transparency,
-                                 FramePass::DepthOfField, FramePass::AntiAliasing, FramePass::BloomAndGlare}) {
-        expected.emplace_back(" " + std::string(frameName(pass)));
-    }
-    for (const FramePass pass :
-         {FramePass::Footprint, FramePass::FinalImages, FramePass::PreCaptureOverlays, FramePass::CaptureFrame}) {
-        expected.emplace_back(frameName(pass));
-    }
-    EXPECT_EQ(recorder->opened, expected) << "this scene has no mini map, thumbnails, grass or virtual camera";
+    EXPECT_EQ(recorder->opened, expected);
     EXPECT_EQ(validationErrors(), "");
-}
-
-TEST(FramePassList, TheFolderMapListsThePassesInTheirOrder)
-{
-    std::ifstream map(::vistrel::testing::sourceDir() / "renderer" / "rl" / "README.md");
-    ASSERT_TRUE(map.good());
-    // The frame renderer's steps at the left, the view's passes indented under `Views`.
-    std::vector<std::string> frameSteps;
-    std::vector<std::string> viewPasses;
-    bool inList = false;
-    for (std::string line; std::getline(map, line);) {
-        if (line.rfind("## ", 0) == 0) {
-            inList = line == "## A frame's passes, in order";
-            continue;
-        }
-        const size_t dot = line.find(". `");
-        const size_t number = line.find_first_not_of(' ');
-        if (!inList || dot == std::string::npos || number == std::string::npos || !std::isdigit(line[number])) {
-            continue;
-        }
-        const size_t end = line.find('`', dot + 3);
-        (number == 0 ? frameSteps : viewPasses).push_back(line.substr(dot + 3, end - dot - 3));
-    }
-    const auto firstViewPass = FramePassNames.begin() + std::ptrdiff_t(FirstViewPass);
-    EXPECT_EQ(frameSteps, std::vector<std::string>(FramePassNames.begin(), firstViewPass));
-    EXPECT_EQ(viewPasses, std::vector<std::string>(firstViewPass, FramePassNames.end()));
 }
 
 TEST(SunColor, CrossesTheAirAndIsBlackBelowTheHorizon)

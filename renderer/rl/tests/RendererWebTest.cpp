@@ -5,6 +5,7 @@
 // map follows the time of day; the final image lands in the window; the view list is bounded.
 
 #include "FrameTestSupport.h"
+#include "SectionRecorder.h"
 #include "OverlayTestSupport.h"
 #include "WebSceneTestSupport.h"
 
@@ -222,6 +223,41 @@ TEST_F(RendererWebTest, NoSunAfterSunsetTheImageInTheWindowAndOneView)
     EXPECT_FALSE(renderer->getVirtualViewFinderTexture());
     renderer->onShutdown();
     EXPECT_EQ(renderer->getRenderInstanceCount(), 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The web frame's passes open their named sections in the order of the pass list, each web view's
+// inside the views' step and its final image's inside the final images' step, each one closed; the expectation is the list's, less what this scene
+// leaves out.
+TEST_F(RendererWebTest, EachPassNamesItsSectionInTheOrderOfThePassList)
+{
+    const std::unique_ptr<RendererWeb> renderer = makeWeb();
+    settledImage(*renderer, 1);
+    auto recorder = std::make_shared<SectionRecorder>();
+    executor().addListener(recorder);
+    const size_t misordered = FramePassWalk::misorderedSteps();
+    settledImage(*renderer, 1);
+    executor().removeListener(recorder);
+    EXPECT_EQ(recorder->depth, 0u) << "every section closed";
+    EXPECT_EQ(FramePassWalk::misorderedSteps(), misordered) << "every table in the list's order";
+    // No lights with shadows, mini map or saved views; the window is a target of the test's own.
+    const std::vector<FramePass> notInThisFrame{FramePass::WebLocalShadowMaps, FramePass::WebMiniMap,
+                                                FramePass::WebThumbnails, FramePass::WebOnScreen};
+    // No sharpening or motion blur (the fixture's settings), no annotations drawer, no models' boxes.
+    const std::vector<FramePass> notInThisImage{FramePass::WebSharpening, FramePass::WebMotionBlur,
+                                                FramePass::WebAuxRenderables, FramePass::WebNodeBoxes};
+    std::vector<std::string> expected;
+    for (const std::string& pass : ListedPasses(FrameDriver::WebFrame, notInThisFrame, 0)) {
+        expected.push_back(pass);
+        if (pass == frameName(FramePass::WebViews)) {
+            const std::vector<std::string> view = ListedPasses(FrameDriver::WebView, {}, 1);
+            expected.insert(expected.end(), view.begin(), view.end());
+        } else if (pass == frameName(FramePass::WebFinalImages)) {
+            const std::vector<std::string> image = ListedPasses(FrameDriver::WebFinalImage, notInThisImage, 1);
+            expected.insert(expected.end(), image.begin(), image.end());
+        }
+    }
+    EXPECT_EQ(recorder->opened, expected);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -7,6 +7,7 @@
 // thumbnail drawn in its frame. The validation layer stays silent throughout.
 
 #include "SceneWorldTest.h"
+#include "SectionRecorder.h"
 
 #include "rl/renderer/Renderer.h"
 #include "rl/thumbnail/ViewRenderer.h"
@@ -128,6 +129,23 @@ TEST_F(ViewRendererTest, OneQueuedThumbnailIsDrawnPerFrameInQueueOrder)
     finishGpuWork();
     EXPECT_TRUE(renderer->update());
     EXPECT_FALSE(renderer->update());
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A thumbnail opens its passes in the order of the pass list (this renderer has no sky box drawer:
+// no sky of the view's own).
+TEST_F(ViewRendererTest, AThumbnailNamesItsPassesInTheOrderOfThePassList)
+{
+    views->onEntityAdded(viewId(1), makeView(1, 0.0f));
+    views->updateRenderRequests();
+    auto recorder = std::make_shared<SectionRecorder>();
+    executor().addListener(recorder);
+    const size_t misordered = FramePassWalk::misorderedSteps();
+    ASSERT_TRUE(renderer->update());
+    executor().removeListener(recorder);
+    finishGpuWork();
+    EXPECT_EQ(recorder->opened, ListedPasses(FrameDriver::Thumbnail, {FramePass::ThumbnailSky}, 0));
+    EXPECT_EQ(FramePassWalk::misorderedSteps(), misordered);
     EXPECT_EQ(validationErrors(), "");
 }
 

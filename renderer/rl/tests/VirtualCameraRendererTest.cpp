@@ -3,6 +3,7 @@
 // circle closes on a capture and reopens over the effect's duration.
 
 #include "FrameTestSupport.h"
+#include "SectionRecorder.h"
 
 #include "rl/secondary/VirtualCameraRenderer.h"
 
@@ -73,6 +74,20 @@ TEST_F(VirtualCameraRendererTest, AnImageTakesAGBufferFrameAndAColourFrame)
     EXPECT_NE(centre, Black);
     EXPECT_EQ(centre >> 24, 255u) << "alpha forced to one";
     EXPECT_EQ(scene->geometryPasses, 1);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The G-buffer frame and the colour frame together open the view finder's passes in the order of
+// the pass list, each once.
+TEST_F(VirtualCameraRendererTest, AnImagesFramesNameTheirPassesInTheOrderOfThePassList)
+{
+    auto recorder = std::make_shared<SectionRecorder>();
+    executor().addListener(recorder);
+    const size_t misordered = FramePassWalk::misorderedSteps();
+    image();
+    executor().removeListener(recorder);
+    EXPECT_EQ(recorder->opened, ListedPasses(FrameDriver::VirtualCameraView, {}, 0));
+    EXPECT_EQ(FramePassWalk::misorderedSteps(), misordered);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,5 +1,7 @@
 #include "rl/thumbnail/ViewRenderer.h"
 
+#include "rl/frame/FramePassWalk.h"
+
 #include "rl/post/FXAA.h"
 #include "rl/post/TonemapParameters.h"
 #include "rl/sky/SkyBoxDrawer.h"
@@ -142,11 +144,17 @@ bool ViewRenderer::update()
     params.camera.height = size.y;
     setRenderParameter(params);
     m_result = rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(thumbnail));
-    if (m_skyBoxDrawer != nullptr && m_cubemaps != nullptr) {
-        m_skyBoxDrawer->updateThumbnailSkybox(m_viewParams.time.hour, getSunVec(), m_cubemaps->isLoadedSkyboxUsed());
-    }
-    placeSunShadow(getSunVec());
-    startPipeline();
+    // The thumbnail's passes in the order of the frame's pass list (frame/FramePasses.inc).
+    FramePassWalk walk(executor, FrameDriver::Thumbnail);
+    walk.run({
+        {FramePass::ThumbnailSky, m_skyBoxDrawer != nullptr && m_cubemaps != nullptr,
+         [&] {
+             m_skyBoxDrawer->updateThumbnailSkybox(m_viewParams.time.hour, getSunVec(),
+                                                   m_cubemaps->isLoadedSkyboxUsed());
+         }},
+        {FramePass::ThumbnailSunShadow, true, [&] { placeSunShadow(getSunVec()); }},
+    });
+    startPipeline(walk);
     m_views.setThumbnailValid(id);
     return true;
 }
@@ -195,16 +203,27 @@ void ViewRenderer::placeSunShadow(const glm::vec3& sunVector)
 
 void ViewRenderer::startPipeline()
 {
+    FramePassWalk walk(executor, FrameDriver::Thumbnail);
+    startPipeline(walk);
+}
+
+void ViewRenderer::startPipeline(FramePassWalk& walk)
+{
     updateCameraBuffer(0, 0);
-    GBuffer gBuffer = fillGBuffer();
-    m_depthNormalCache.copyDepthNormals(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL]);
+    std::optional<GBuffer> filled;
+    walk.run(FramePass::ThumbnailGBuffer, true, [&] {
+        filled.emplace(fillGBuffer());
+        m_depthNormalCache.copyDepthNormals((*filled)[GBufferTarget::DEPTH], (*filled)[GBufferTarget::NORMAL]);
+    });
+    GBuffer& gBuffer = *filled;
     m_depthNormalCache.cacheCamera(currentCamera);
-    rhi::RenderTarget lit = overlayLighting(gBuffer);
-    lit = composite(gBuffer, lit);
-    lit = alphaPass(gBuffer, lit);
-    if (m_result.isValid()) {
-        toneMap(gBuffer, lit);
-    }
+    rhi::RenderTarget lit;
+    walk.run({
+        {FramePass::ThumbnailLighting, true, [&] { lit = overlayLighting(gBuffer); }},
+        {FramePass::ThumbnailComposition, true, [&] { lit = composite(gBuffer, lit); }},
+        {FramePass::ThumbnailTransparency, true, [&] { lit = alphaPass(gBuffer, lit); }},
+        {FramePass::ThumbnailToneMapping, m_result.isValid(), [&] { toneMap(gBuffer, lit); }},
+    });
 }
 
 void ViewRenderer::toneMap(const GBuffer& gBuffer, const rhi::RenderTarget& lit)

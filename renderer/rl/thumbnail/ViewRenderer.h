@@ -48,6 +48,7 @@ class ViewDataManager;
 
 namespace vistrel::renderer::rl {
 
+class FramePassWalk;
 class SceneRenderingManager;
 class SkyBoxDrawer;
 
@@ -84,8 +85,10 @@ public:
     void setRenderParameter(const world::ViewParams& params);
     const world::ViewParams& getRenderParameter() const noexcept { return m_viewParams; }
     glm::vec3 getSunVec() const;
-    // Draws the view whose parameters were set into the result target.
+    // Draws the view whose parameters were set into the result target, in its own walk or in the
+    // walk of `update` (after the sky and the sun's shadow).
     void startPipeline();
+    void startPipeline(FramePassWalk& walk);
     GBuffer fillGBuffer();
     rhi::RenderTarget overlayLighting(const GBuffer& gBuffer);
     rhi::RenderTarget composite(const GBuffer& gBuffer, const rhi::RenderTarget& lit);

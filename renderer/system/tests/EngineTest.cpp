@@ -6,12 +6,14 @@
 #include "SystemTestSupport.h"
 #include "XTestWindow.h"
 
+#include "system/Console.h"
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
 #include "api/public/VistrelExternalWindow.h"
 #include "foundation/window/WindowWrapper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,6 +117,50 @@ TEST_F(Engine, PresentsFramesOnTheApplicationsXWindow)
     EXPECT_GE(window->getPresentedFrameCount(), 3u);
     window.reset();
     engine.reset();
+}
+
+// The frame passes' GPU times as the profiling commands show them: the next frame's table, or the
+// table of every 100 frames, in the console and the log, or every frame's times in the log; they
+// arrive frames after the command.
+TEST_F(Engine, TheProfilingCommandsShowEachPasssTime)
+{
+    struct Case {
+        const char* command;
+        // A line that shows up (in the console, or else in the log) and a pass it names.
+        const char* line;
+        bool inConsole;
+    };
+    for (const Case& test : {Case{"r_logNextFrame", "GPU time of each pass of frame", true},
+                             Case{"r_profiler 1", "GPU time of each pass over the last 100 frames", true},
+                             Case{"r_profilerLog 1", "Pass times, frame", false}}) {
+        SCOPED_TRACE(test.command);
+        build(startCommands(64, 48));
+        start(nullptr);
+        std::shared_ptr<RenderWindow> window = engine->getRenderWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        window->enqueueConsoleCommand(test.command, nullptr, nullptr);
+        const auto shown = [&] {
+            if (!test.inConsole) {
+                return log.contains(test.line) ? log.count("LoadingScreen") > 0 : false;
+            }
+            const std::vector<Console::Line> lines = engine->getConsole().getHistory();
+            const auto has = [&](const char* text) {
+                return std::any_of(lines.begin(), lines.end(), [&](const Console::Line& line) {
+                    return line.text.find(text) != std::string::npos;
+                });
+            };
+            return has(test.line) && has("Interface") && has("Console");
+        };
+        // Waits for frames, not for time: the times come back a few frames after the one drawn.
+        for (int frame = 0; frame < 300 && !shown(); ++frame) {
+            ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        }
+        EXPECT_TRUE(shown());
+        window.reset();
+        engine->closeWindowAsync();
+        engine.reset();
+    }
 }
 
 TEST_F(Engine, ASecondStartIsRefusedAndLeavesTheFirstRunning)

@@ -44,6 +44,8 @@ public:
     void end();
     void reset() noexcept;
     bool isRecording() const noexcept { return m_recording; }
+    // The debug labels opened in this command buffer and not yet closed.
+    unsigned openLabels() const noexcept { return m_openLabels; }
     vk::CommandPool pool() const noexcept { return m_pool; }
 
     // The pipeline stages of the work recorded so far, as the executor accumulates them.

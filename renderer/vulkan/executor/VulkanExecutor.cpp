@@ -71,23 +71,16 @@ size_t VulkanExecutor::QuirkKeyHash::operator()(const std::pair<vk::Format, vk::
 
 namespace {
 
-// Whether the device's fragment shaders have the subgroup quad operations (asked once: the
-// frame's passes ask every frame).
-// Whether named sections go into the command stream as debug labels. Not on a device that runs
-// on the processor: lavapipe's queue thread ended the process on labelled command buffers (a
-// panorama capture, one run in two), and no debugger captures its stream; there the sections
-// reach the executor's listeners only.
+// Whether named sections go into the command stream as debug labels: wherever the device takes
+// them (the debug utilities' commands are there).
 bool LabelsCommandStream(const Device& device)
 {
-    const vk::DispatchLoaderDynamic& dispatcher = device.getInstanceDispatcher();
-    if (dispatcher.vkGetPhysicalDeviceProperties == nullptr || !device.getPhysicalDevice()) {
-        return false;
-    }
-    VkPhysicalDeviceProperties properties{};
-    dispatcher.vkGetPhysicalDeviceProperties(device.getPhysicalDevice(), &properties);
-    return properties.deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU;
+    return device.getDispatcher().vkCmdBeginDebugUtilsLabelEXT != nullptr
+           && device.getDispatcher().vkCmdEndDebugUtilsLabelEXT != nullptr;
 }
 
+// Whether the device's fragment shaders have the subgroup quad operations (asked once: the
+// frame's passes ask every frame).
 bool HasFragmentQuadOperations(const Device& device)
 {
     const vk::DispatchLoaderDynamic& dispatcher = device.getInstanceDispatcher();
@@ -318,6 +311,7 @@ void VulkanExecutor::startCommandBuffer()
             m_commandBufferRing[i].reset();
             m_statistics.drawCallsInCommandBuffer = 0;
             m_isRecording = true;
+            reopenLabels();
             return;
         }
     }
@@ -326,6 +320,14 @@ void VulkanExecutor::startCommandBuffer()
     m_commandBufferRing[i].reset();
     m_statistics.drawCallsInCommandBuffer = 0;
     m_isRecording = true;
+    reopenLabels();
+}
+
+void VulkanExecutor::reopenLabels()
+{
+    for (const std::string* label : m_openLabels) {
+        currentCommandBuffer().beginNamedSection(*label);
+    }
 }
 
 CommandBuffer& VulkanExecutor::requestCommandBuffer(vk::PipelineStageFlags stages)
@@ -453,16 +455,28 @@ CommandBuffer& VulkanExecutor::currentCommandBuffer() noexcept
     return m_commandBufferRing[m_currentCommandBufferIndex];
 }
 
+// A section's label goes into a command buffer the executor has started (its slot free of the GPU
+// and reset): the slot after a submission may still be executing. A submission closes the labels
+// open in its command buffer; the next command buffer opens them again (startCommandBuffer).
 void VulkanExecutor::beginNamedSectionApi(std::string_view name)
 {
-    if (m_labelsCommandStream) {
-        currentCommandBuffer().beginNamedSection(name);
+    if (!m_labelsCommandStream) {
+        return;
     }
+    // Label names live as long as the executor: a command buffer may run after its section closed.
+    const std::string& label = *m_labelNames.emplace(name).first;
+    CommandBuffer& commandBuffer = requestCommandBufferInternal();
+    m_openLabels.push_back(&label);
+    commandBuffer.beginNamedSection(label);
 }
 
 void VulkanExecutor::endNamedSectionApi()
 {
-    if (m_labelsCommandStream) {
+    if (!m_labelsCommandStream || m_openLabels.empty()) {
+        return;
+    }
+    m_openLabels.pop_back();
+    if (m_isRecording) {
         currentCommandBuffer().endNamedSection();
     }
 }

@@ -624,6 +624,11 @@ private:
     // The device's fragment shaders have the subgroup quad operations.
     bool m_fragmentQuadOperations = false;
     bool m_labelsCommandStream = false;
+    // The named sections open now, innermost last (their labels, from m_labelNames).
+    std::vector<const std::string*> m_openLabels;
+    std::unordered_set<std::string> m_labelNames;
+    // Opens the open sections' labels in the command buffer just started.
+    void reopenLabels();
     std::unique_ptr<RaytracingPipelineLookup> m_raytracingPipelineLookup;
     std::unique_ptr<ComputePipelineLookup> m_computePipelineLookup;
     std::unique_ptr<RenderPassCache> m_renderPassCache;

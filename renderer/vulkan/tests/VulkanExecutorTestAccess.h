@@ -153,6 +153,8 @@ public:
                                                 std::move(sampler), info, errors, barriers, stages, forceArrayView);
     }
     void setAcquireFunction(AcquireFunction acquire) const { m_executor.setAcquireFunction(std::move(acquire)); }
+    // Whether the executor has started its current command buffer (its slot free and reset).
+    bool isRecording() const noexcept { return m_executor.m_isRecording; }
     static vk::ImageLayout getSamplerLayoutForPartiallyBoundDepthStencilTarget(const rhi::WeakTextureReference& texture,
                                                                                const rhi::DrawCall::Targets& targets,
                                                                                vk::ImageLayout defaultLayout)
