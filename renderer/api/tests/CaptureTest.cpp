@@ -22,6 +22,11 @@
 namespace vistrel::api_testing {
 namespace {
 
+std::filesystem::path captureFolder()
+{
+    return ownTestFolder("capture");
+}
+
 class Capture : public SceneScreenshotEngine {
 protected:
     void SetUp() override
@@ -32,7 +37,7 @@ protected:
     // A wide red ground under the day's sky at ten, loaded.
     void loadRedGround()
     {
-        const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "ground.gltf";
+        const std::filesystem::path scene = captureFolder() / "ground.gltf";
         writeScene(scene, {{{{{-500, 0, 500}, {500, 0, 500}, {500, 0, -500}, {-500, 0, -500}}}, 0}},
                    {{{0.6f, 0.03f, 0.02f, 1.0f}, "OPAQUE"}});
         command(L"g_hour 10");
@@ -65,8 +70,8 @@ protected:
 
 TEST_F(Capture, AScreenshotWritesTheConvergedViewAndReportsGrowingProgress)
 {
-    const std::filesystem::path noon = vistrel::testing::runRoot() / "capture" / "noon.png";
-    const std::filesystem::path night = vistrel::testing::runRoot() / "capture" / "night.png";
+    const std::filesystem::path noon = captureFolder() / "noon.png";
+    const std::filesystem::path night = captureFolder() / "night.png";
     std::filesystem::remove(noon);
     std::filesystem::remove(night);
 
@@ -111,7 +116,7 @@ TEST_F(Capture, ARunningCaptureIsRefusedAndEndsAsCancelled)
 {
     // The view does not converge for a long time: the capture is still running below.
     command(L"r_rollingAverageConvergenceFrames 1000");
-    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "cancelled.png";
+    const std::filesystem::path file = captureFolder() / "cancelled.png";
     std::filesystem::remove(file);
     ASSERT_EQ(screenshot(file), OK);
     // The command has run and the next frames have taken the request up.
@@ -129,7 +134,7 @@ TEST_F(Capture, ARunningCaptureIsRefusedAndEndsAsCancelled)
 TEST_F(Capture, ClosingTheRendererLetsARunningCaptureFinishWhenAskedTo)
 {
     command(L"r_forceCaptureFinishOnClose 1");
-    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "finished.png";
+    const std::filesystem::path file = captureFolder() / "finished.png";
     std::filesystem::remove(file);
     ASSERT_EQ(screenshot(file), OK);
     // The capture has started when the renderer closes.
@@ -142,7 +147,7 @@ TEST_F(Capture, ClosingTheRendererLetsARunningCaptureFinishWhenAskedTo)
 
 TEST_F(Capture, AnExrScreenshotKeepsTheHighDynamicRangeImage)
 {
-    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "noon.exr";
+    const std::filesystem::path file = captureFolder() / "noon.exr";
     std::filesystem::remove(file);
     command(L"g_hour 12");
     ASSERT_EQ(screenshot(file), OK);
@@ -159,7 +164,7 @@ TEST_F(Capture, AnExrScreenshotKeepsTheHighDynamicRangeImage)
 
 TEST_F(Capture, ABatchWritesOnePictureOfEachSavedView)
 {
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "capture" / "batch";
+    const std::filesystem::path folder = captureFolder() / "batch";
     std::filesystem::remove_all(folder);
     struct View {
         uint32_t id;
@@ -205,7 +210,7 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
     command(L"r_cloudCirrusAmount 0");
     command(L"r_cloudContrails 0");
     // Twelve slices (six a row, each copying a fifth of the width).
-    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "panorama.png", L"0.2");
+    const Image image = panorama(captureFolder() / "panorama.png", L"0.2");
     ASSERT_EQ(image.width, 128u);
     ASSERT_EQ(image.height, 64u);
     const auto at = [&](unsigned x, unsigned y, int channel) {
@@ -239,7 +244,7 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
 TEST_F(Capture, APanoramasProgressMovesWithinItsFirstSlice)
 {
     command(L"api_captureProgressReportInterval 0");
-    panorama(vistrel::testing::runRoot() / "capture" / "progress.png", L"0.5", 64, 12);
+    panorama(captureFolder() / "progress.png", L"0.5", 64, 12);
     std::lock_guard lock(reports().mutex);
     const std::vector<float>& progress = reports().progress;
     ASSERT_FALSE(progress.empty());
@@ -255,7 +260,7 @@ TEST_F(Capture, APanoramasProgressMovesWithinItsFirstSlice)
 TEST_F(Capture, APanoramaOfWholeWidthSlicesIsWritten)
 {
     command(L"g_hour 10");
-    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "whole.png", L"1");
+    const Image image = panorama(captureFolder() / "whole.png", L"1");
     ASSERT_EQ(image.width, 128u);
     EXPECT_GT(image.meanBrightness(), 10.0);
 }
@@ -284,7 +289,7 @@ protected:
     // degrees: the ground within a metre of the person's feet, in the sun.
     std::vector<double> groundAtTheFeet(const char* name)
     {
-        const Image image = panorama(vistrel::testing::runRoot() / "capture" / name, L"0.15", 256, 8);
+        const Image image = panorama(captureFolder() / name, L"0.15", 256, 8);
         std::vector<double> means(image.width, 0.0);
         if (image.width != 512u || image.height != 256u) {
             ADD_FAILURE() << "a panorama of " << image.width << " x " << image.height;
@@ -312,7 +317,7 @@ protected:
                                               << " is brighter than at column " << (darkest - ground.begin());
     }
 
-    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "wall.gltf";
+    const std::filesystem::path scene = captureFolder() / "wall.gltf";
 };
 
 // The slices that face the wall meter a brighter picture than the others, but every slice is
@@ -335,7 +340,7 @@ TEST_F(WallPanorama, APanoramaStartedAsTheWorldLoadsShowsThatWorld)
 {
     commit(scene);
     look({0, 1.7f, 0}, {0, 1.7f, -10});
-    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "as-loaded.png", L"0.15", 256, 8);
+    const Image image = panorama(captureFolder() / "as-loaded.png", L"0.15", 256, 8);
     ASSERT_EQ(image.width, 512u);
     ASSERT_EQ(image.height, 256u);
     unsigned wall = 0, sky = 0;
@@ -363,7 +368,7 @@ TEST_F(Capture, APanoramaShowsTheSkyAboveAndTheGroundBelowAllRound)
     look({0, 1.7f, 0}, {3, 0, 2});
     command(L"r_twoPointProj 1");
     // Eight slices a row, as many as the default share of the width takes.
-    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "sky-and-ground.png", L"0.15");
+    const Image image = panorama(captureFolder() / "sky-and-ground.png", L"0.15");
     ASSERT_EQ(image.width, 128u);
     ASSERT_EQ(image.height, 64u);
     // The mean colour of a band of eight columns over the rows [top, bottom).
@@ -452,7 +457,7 @@ protected:
     Image still(const char* name, Vertex way)
     {
         look(eye, {eye.x + way.x, eye.y + way.y, eye.z + way.z});
-        const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / name;
+        const std::filesystem::path file = captureFolder() / name;
         std::filesystem::remove(file);
         size_t earlier = 0;
         {
@@ -558,7 +563,7 @@ protected:
     Image panoramaLookingAhead(const char* name)
     {
         look(eye, {eye.x, eye.y, eye.z - 1.0f});
-        Image image = panorama(vistrel::testing::runRoot() / "capture" / name, L"0.15", 4 * Side, Frames);
+        Image image = panorama(captureFolder() / name, L"0.15", 4 * Side, Frames);
         EXPECT_EQ(image.width, 8 * Side);
         return image;
     }
@@ -583,7 +588,7 @@ protected:
     }
 
     static constexpr int Frames = 4;
-    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "yard.gltf";
+    const std::filesystem::path scene = captureFolder() / "yard.gltf";
     const Vertex eye{0.0f, 1.7f, 0.0f};
 };
 
@@ -622,7 +627,7 @@ TEST_F(Capture, AStillAskedForAsTheViewIsSetShowsThatView)
 {
     loadRedGround();
     look({0, 20, 0}, {0, 0, -8});
-    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "looking-down.png";
+    const std::filesystem::path file = captureFolder() / "looking-down.png";
     std::filesystem::remove(file);
     ASSERT_EQ(screenshot(file), OK);
     ASSERT_EQ(waitForResults(1), std::vector<int>{OK});

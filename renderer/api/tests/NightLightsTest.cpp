@@ -95,7 +95,7 @@ TEST_F(NightLights, ALampBeforeABoxLightsTheGroundAroundItWithoutSpeckles)
     constexpr unsigned Width = 128;
     constexpr unsigned Height = 96;
     resolution(Width, Height);
-    const std::filesystem::path file = vistrel::testing::runRoot() / "night" / "box.gltf";
+    const std::filesystem::path file = ownTestFolder("night") / "box.gltf";
     writeScene(file,
                {{{{{-40, 0, 40}, {40, 0, 40}, {40, 0, -40}, {-40, 0, -40}}}, 0},
                 {{{{-1, 0, 1}, {1, 0, 1}, {1, 1.6f, 1}, {-1, 1.6f, 1}}}, 1},

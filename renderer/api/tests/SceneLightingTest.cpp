@@ -30,7 +30,7 @@ class GlassPane : public SceneLighting, public ::testing::WithParamInterface<boo
 
 TEST_P(GlassPane, OfABlendingMaterialShowsTheWallBehindIt)
 {
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "lighting";
+    const std::filesystem::path folder = ownTestFolder("lighting");
     const bool textured = GetParam();
     const std::string name = textured ? "tinted" : "glass";
     std::vector<unsigned char> pixels;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(OpacityFromTheFactorOrTheTexture, GlassPane, ::testing:
 // the texture is clear the box's red shows; where it is opaque the pane's pale blue hides it.
 TEST_F(SceneLighting, AlphaOfTheBaseColourTextureLetsTheBoxShowThroughAPane)
 {
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "lighting";
+    const std::filesystem::path folder = ownTestFolder("lighting");
     const unsigned side = 16;
     std::vector<unsigned char> pixels;
     for (unsigned i = 0; i < side * side; ++i) {
@@ -138,7 +138,7 @@ LightParams lampInTheHouse(float red, float green, float blue, float flux)
 std::pair<Image, Image> SceneLighting::houseWithoutAndWithLamp(const std::string& name, const wchar_t* hour, Vertex eye,
                                                                Vertex target, const LightParams& lamp)
 {
-    const std::filesystem::path file = vistrel::testing::runRoot() / "lighting" / (name + ".gltf");
+    const std::filesystem::path file = ownTestFolder("lighting") / (name + ".gltf");
     writeScene(file, houseWithAnOpenDoor(),
                {{{0.5f, 0.5f, 0.5f, 1.0f}, "OPAQUE"}, {{0.5f, 0.5f, 0.5f, 1.0f}, "OPAQUE"}});
     command((std::wstring(L"g_hour ") + hour).c_str());
@@ -195,7 +195,7 @@ TEST_F(SceneLighting, AWarmLampInsideAHouseShowsOnItsFloorThroughTheDoorByDay)
 // as the green land of a scene without a ground.
 TEST_F(SceneLighting, TheLandBeyondATexturedGroundTakesTheTexturesColour)
 {
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "lighting";
+    const std::filesystem::path folder = ownTestFolder("lighting");
     // Large enough that it loads after the world has switched to the scene.
     writeSolidPng(folder / "clay.png", {150, 60, 40}, 2048);
     const std::filesystem::path file = folder / "land.gltf";

@@ -18,6 +18,19 @@
 
 namespace vistrel::api_testing {
 
+// The running test's own folder below `kind` of the program's run folder, for the scenes and
+// pictures it writes: the program's tests run side by side, and a file one test rewrote while
+// another read it was read half written.
+inline std::filesystem::path ownTestFolder(const std::string& kind)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::filesystem::path folder = vistrel::testing::runRoot() / kind / name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 struct Vertex {
     float x, y, z;
 };

@@ -182,7 +182,8 @@ float largestDifference(const std::vector<glm::vec4>& a, const std::vector<glm::
     return largest;
 }
 
-// Counts the draw calls made inside the views' lighting pass.
+// Counts the draw calls made inside the views' lighting passes (the depth-normal cache to the
+// artificial lights).
 class LightingDraws : public rhi::IRenderExecutorListener {
 public:
     void beforeDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override { draws += inside > 0 ? 1 : 0; }
@@ -191,7 +192,10 @@ public:
     void onEndFrame() override {}
     void onSectionBegin(std::string_view name) override
     {
-        opened.push_back(name == frameName(FramePass::LightBuffer));
+        const FramePass lighting[] = {FramePass::DepthNormalCache, FramePass::Sunlight, FramePass::SkyLight,
+                                      FramePass::TracedLight,      FramePass::Emissive, FramePass::ArtificialLights};
+        opened.push_back(std::any_of(std::begin(lighting), std::end(lighting),
+                                     [&](FramePass pass) { return name == frameName(pass); }));
         inside += opened.back() ? 1 : 0;
     }
     void onSectionEnd() override
