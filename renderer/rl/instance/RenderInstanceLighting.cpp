@@ -240,6 +240,7 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         circumsolar = {skybox, makeSkyboxLightingParams(registry).iblAmount, nullptr};
     }
     std::optional<glm::vec3> circumsolarSun;
+    glm::vec3 landSunlight(0.0f);
     auto* rayTracing =
         dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
     if (m_raytracedSunlight && rayTracing && !registry.r_useGlobalShadowMap.value && useRaytracedSunShadows()) {
@@ -270,6 +271,7 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         m_captureStartDrawn = m_captureStarting;
         if (circumsolar.sky) {
             circumsolar.samples = m_circumsolarSamples.measure(circumsolar.sky, m_sunShadows->sunUnitVector());
+            circumsolar.landAlbedo = m_background.landAlbedo;
         }
         if (m_sunShadows->drawSunlight(
                 m_lightBuffer, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
@@ -277,6 +279,7 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
                 registry.r_filteredShadows.value, clouds, circumsolar)
             && circumsolar.sky) {
             circumsolarSun = m_sunShadows->sunUnitVector();
+            landSunlight = m_sunShadows->landSunlight(circumsolar.landAlbedo);
         }
     } else if (m_sunShadowGenerator) {
         if (glm::length(m_sunDirection) <= 0.0f) {
@@ -296,7 +299,7 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     // indirect light and reflections bring the sky's light (and the scene's) in their place.
     if (skybox) {
         skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       ambientOcclusion(gBuffer), executor, gi, gi, circumsolarSun, circumsolar.samples);
+                       ambientOcclusion(gBuffer), executor, gi, gi, circumsolarSun, circumsolar.samples, landSunlight);
     }
     if (gi && m_giHeldFrames > 0) {
         // The traced light starts afresh with the world's structure: what the frames before the
