@@ -59,8 +59,8 @@ protected:
     // camera level with the wall's middle, straight before it.
     void startWall(float bottom)
     {
-        const glm::mat4 ground = glm::scale(glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)),
-                                            glm::vec3(400.0f));
+        const glm::mat4 ground =
+            glm::scale(glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)), glm::vec3(400.0f));
         const glm::mat4 wall =
             glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, bottom + 0.5f * WallHeight, 0.0f)),
                        glm::vec3(WallLength, WallHeight, 1.0f));
