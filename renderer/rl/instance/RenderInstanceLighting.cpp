@@ -225,6 +225,9 @@ struct RenderInstance::FrameLighting {
     shadow::CircumsolarSky circumsolar;
     // Where the sunlight drew the sky's light around the sun with its own, the sun's direction.
     std::optional<glm::vec3> circumsolarSun;
+    // Where it also drew the land's sunlit bounce by the ground's shadow, that bounce's radiance,
+    // which the sky box's light then leaves out; black elsewhere.
+    glm::vec3 landSunlight{0.0f};
 };
 
 void RenderInstance::lightScene(FramePassWalk& walk, GBuffer& gBuffer)
@@ -279,6 +282,7 @@ void RenderInstance::drawSunlight(GBuffer& gBuffer, FrameLighting& lighting)
     const std::shared_ptr<rhi::Texture2D>& lastDepthNormal = lighting.lastDepthNormal;
     shadow::CircumsolarSky& circumsolar = lighting.circumsolar;
     std::optional<glm::vec3>& circumsolarSun = lighting.circumsolarSun;
+    glm::vec3& landSunlight = lighting.landSunlight;
     // The sun: traced against the scene's acceleration structure, from this view's cascades, or
     // from its global shadow map alone; the clouds' shadows darken all three.
     shadow::CloudShadows clouds;
@@ -316,6 +320,7 @@ void RenderInstance::drawSunlight(GBuffer& gBuffer, FrameLighting& lighting)
         m_captureStartDrawn = m_captureStarting;
         if (circumsolar.sky) {
             circumsolar.samples = m_circumsolarSamples.measure(circumsolar.sky, m_sunShadows->sunUnitVector());
+            circumsolar.landAlbedo = m_background.landAlbedo;
         }
         if (m_sunShadows->drawSunlight(
                 m_lightBuffer, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
@@ -323,6 +328,7 @@ void RenderInstance::drawSunlight(GBuffer& gBuffer, FrameLighting& lighting)
                 registry.r_filteredShadows.value, clouds, circumsolar)
             && circumsolar.sky) {
             circumsolarSun = m_sunShadows->sunUnitVector();
+            landSunlight = m_sunShadows->landSunlight(circumsolar.landAlbedo);
         }
     } else if (m_sunShadowGenerator) {
         if (glm::length(m_sunDirection) <= 0.0f) {
@@ -347,7 +353,7 @@ void RenderInstance::drawSkyLight(GBuffer& gBuffer, const FrameLighting& lightin
     if (lighting.skybox) {
         skyboxLighting(registry, m_lightBuffer, lighting.skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
                        ambientOcclusion(gBuffer), executor, lighting.gi, lighting.gi, lighting.circumsolarSun,
-                       lighting.circumsolar.samples);
+                       lighting.circumsolar.samples, lighting.landSunlight);
     }
 }
 

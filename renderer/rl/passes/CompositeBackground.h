@@ -4,6 +4,8 @@
 // scale (cube-map manager), the sun occlusion and the horizon plate (atmosphere). Empty textures
 // mean the service does not provide them (yet).
 
+#include <glm/vec3.hpp>
+
 #include <memory>
 
 namespace vistrel::renderer::rhi {
@@ -26,6 +28,9 @@ struct CompositeBackground {
     // the air, in the units of the sky and the light buffer (0: g_sunPower as it stands); the
     // composite pass takes it through the air.
     float sunRadiance = 0.0f;
+    // The albedo of the land the generated sky box shows below the horizon (black for a loaded
+    // sky box): its sunlit bounce follows the sun's shadow on the ground.
+    glm::vec3 landAlbedo{0.0f};
 };
 
 } // namespace vistrel::renderer::rl

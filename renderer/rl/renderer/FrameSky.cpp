@@ -34,6 +34,7 @@ FrameSky updateFrameSky(const CVarRegistry& registry, const world::TimeOfDay& ti
     background.skyboxBrightnessScale = cubemaps.getBrightnessScale();
     background.loadedSkybox = cubemaps.isLoadedSkyboxUsed();
     background.sunOcclusion = atmosphere.getSunOcclusion();
+    background.landAlbedo = cubemaps.isLoadedSkyboxUsed() ? glm::vec3(0.0f) : atmosphere.getLandAlbedo();
     // The radiance of a white surface facing the sun: illuminance / pi.
     const float radiance = sky.sunIlluminance / std::numbers::pi_v<float>;
     if (atmosphere.isHorizonPlateLoaded()) {

@@ -126,6 +126,12 @@ glm::vec3 SunShadowsBase::sunUnitVector() const
     return glm::length(m_sunVector) > 0.0f ? glm::normalize(m_sunVector) : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
+glm::vec3 SunShadowsBase::landSunlight(const glm::vec3& albedo) const
+{
+    const float height = std::max(sunUnitVector().y, 0.0f);
+    return albedo * glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b) * height;
+}
+
 void SunShadowsBase::setSun(const glm::vec3& sunVector, const Color& sunColor)
 {
     if (sunVector != m_sunVector) {

@@ -128,7 +128,9 @@ public:
     // resolution set yet) nothing is drawn. With a cloud shadow map the clouds above each point
     // take the place of the sun occlusion texel. With a circumsolar sky its light around the sun
     // is added as far as the casters leave the cone around the sun open, a share found first for
-    // blocks of 4 x 4 pixels in a pass of its own (except in the web form). Answers whether it drew.
+    // blocks of 4 x 4 pixels in a pass of its own (except in the web form); with its land albedo
+    // the land's sunlit bounce too (landSunlight), by the share of the ground before a surface
+    // (the global box's floor) that the cascades see sunlit. Answers whether it drew.
     bool drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
@@ -137,6 +139,10 @@ public:
 
     // The direction to the sun, normalised (straight up before the first sun).
     glm::vec3 sunUnitVector() const;
+    // The radiance of level land of `albedo` from this sun alone, in the light buffer's units: what
+    // the sky box's land below the horizon shows of the sun, and what drawSunlight brings back of
+    // it by the share of the ground it sees sunlit (black below the horizon).
+    glm::vec3 landSunlight(const glm::vec3& albedo) const;
 
     // ---- Values of the current state, for readers and tests ---------------------------------
     uint32_t getResolution() const noexcept { return m_resolution; }

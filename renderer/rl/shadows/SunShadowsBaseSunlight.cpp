@@ -19,6 +19,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/vector_relational.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -44,8 +45,9 @@ struct SunLightParams {
     glm::vec4 cascadeUtilisation[SunShadowsBase::CascadeCount];
     glm::vec4 circumsolarSky{0.0f};
     glm::vec4 coneBlocks{0.0f};
+    glm::vec4 landSunlight{0.0f};
 };
-static_assert(sizeof(SunLightParams) == 592);
+static_assert(sizeof(SunLightParams) == 608);
 static_assert(offsetof(SunLightParams, sunDirectionView) == 448);
 static_assert(offsetof(SunLightParams, cascadeUtilisation) == 496);
 
@@ -103,6 +105,9 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
     shadow::setCircumsolarMacros(params, circumsolar);
+    const glm::vec3 land = circumsolar.sky ? landSunlight(circumsolar.landAlbedo) : glm::vec3(0.0f);
+    const bool landLight = glm::any(glm::greaterThan(land, glm::vec3(0.0f)));
+    params.setEmptyMacro("LAND_SUNLIGHT", landLight);
     // The cone's share for blocks of pixels first (the web form follows it at every pixel).
     const std::shared_ptr<rhi::TextureBase> lightTexture = lightBuffer.getTexture();
     const bool coneBlocks =
@@ -194,6 +199,10 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     }
     block.circumsolarSky = glm::vec4(sun, circumsolar.amount);
     block.coneBlocks = glm::vec4(glm::vec2(pixels), glm::vec2(blocks));
+    if (landLight) {
+        // The ground before a surface is the floor of the scene's box.
+        block.landSunlight = glm::vec4(land, m_globalBox.isValid() ? m_globalBox.getMin().y : 0.0f);
+    }
     call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
     if (coneBlocks) {
         // The same inputs into the blocks' target, the share alone.

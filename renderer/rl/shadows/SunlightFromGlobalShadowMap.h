@@ -43,10 +43,14 @@ struct CloudShadows {
 // sky box's own light then leaves that part out (skyboxLighting's `circumsolarSun`). No sky: none.
 // `samples`, when given, holds the sky box's radiances at the cone's points for this frame's sun
 // (sky::CircumsolarSamples), which the pass reads in place of the cube map.
+// `landAlbedo`, where the sky box shows the generated sky's land below the horizon (black for
+// none: a loaded sky box), lets the cascades' pass bring the land's sunlit bounce as well, by the
+// share of the ground before a surface that they see sunlit (SunShadowsBase::landSunlight).
 struct CircumsolarSky {
     std::shared_ptr<rhi::Cubemap> sky;
     float amount = 0.0f;
     std::shared_ptr<rhi::UniformBuffer> samples;
+    glm::vec3 landAlbedo{0.0f};
 };
 
 // The macros and bindings of the sky's light around the sun in a sunlight pass ("CIRCUMSOLAR", and

@@ -13,6 +13,8 @@
 #include "cvars/CVarRegistry.h"
 #include "world/time/TimeOfDay.h"
 
+#include <glm/vector_relational.hpp>
+
 namespace vistrel::renderer::rl {
 
 SkyboxLightingParams makeSkyboxLightingParams(const CVarRegistry& registry)
@@ -29,7 +31,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
                     rhi::RenderExecutor& executor, bool skipDiffuse, bool skipReflection,
                     std::optional<glm::vec3> circumsolarSun,
-                    const std::shared_ptr<rhi::UniformBuffer>& circumsolarSamples)
+                    const std::shared_ptr<rhi::UniformBuffer>& circumsolarSamples, const glm::vec3& landSunlight)
 {
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     const rhi::RenderTarget& albedo = gbuffer[GBufferTarget::ALBEDO_MATERIAL];
@@ -46,6 +48,8 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
     const bool circumsolar = circumsolarSun.has_value() && !skipDiffuse;
     macros.setEmptyMacro("CIRCUMSOLAR", circumsolar);
     macros.setEmptyMacro("CIRCUMSOLAR_SAMPLES", circumsolar && circumsolarSamples != nullptr);
+    const bool land = circumsolar && glm::any(glm::greaterThan(landSunlight, glm::vec3(0.0f)));
+    macros.setEmptyMacro("LAND_SUNLIGHT", land);
     // Without the lookup table the reflectance comes from an analytic fit of it.
     macros.setEmptyMacro("BRDF_APPROXIMATION", brdfLookup == nullptr);
     rhi::DrawCall call;
@@ -72,6 +76,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
                         skyboxShading->getSamplingParameters());
     SkyboxLightingParams params = makeSkyboxLightingParams(registry);
     params.sunDirection = circumsolarSun.value_or(glm::vec3(0.0f));
+    params.landSunlight = land ? landSunlight : glm::vec3(0.0f);
     call.attachResource("SkyboxLightingParams", rhi::DataBlock<64>::fromValue(params));
     call.uniformSampler("AlbedoTex", albedo, lighting::nearestClampSampler());
     if (brdfLookup) {

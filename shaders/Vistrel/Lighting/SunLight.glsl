@@ -25,6 +25,10 @@
 // pass then takes the share of the nearest blocks on its own surface where they lie within one of
 // their directions of each other, and follows the cone itself where they differ more or none lies
 // there (a silhouette, a crease, a shadow's edge).
+// LAND_SUNLIGHT (with CIRCUMSOLAR) adds the sunlit bounce of the land below the horizon that the sky
+// box shows ("landSunlight".rgb: the radiance of level land from the sun alone), as much as a surface
+// sees of the lower half-space ((1 - normal.y) / 2 of it), by the share of the ground before it (the
+// level "landSunlight".w) that the cascades see sunlit; the sky box's light leaves that bounce out.
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
@@ -68,6 +72,8 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
     // The pixels this pass draws and their blocks (CONE_BLOCKS, CONE_OPEN_BLOCKS): a view that
     // moves subsampled draws part of its targets.
     vec4 coneBlocks;
+    // The land's radiance from the sun and the ground's level (LAND_SUNLIGHT).
+    vec4 landSunlight;
 } SunLightParams;
 
 #if defined(CONE_BLOCKS)
@@ -339,6 +345,44 @@ float normalLift(float cosine)
     return 1.5 * sqrt(max(1.0 - cosine * cosine, 0.0));
 }
 
+#if defined(LAND_SUNLIGHT)
+// The rays a surface sends into the lower half-space to find its ground's sunlit share.
+const int LandRays = 12;
+
+// The share of the ground a surface at `worldPosition` facing `worldNormal` sees that the cascades
+// see sunlit: cosine-weighted directions about the normal (the disc's even points lifted onto the
+// half-sphere), turned with the frame sample so that a still's frames see more of them, followed
+// down to the ground's level; the ground beyond the cascades, and that of a surface at or below
+// the level, counts as sunlit, as the sky box's land is.
+float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
+{
+    float above = worldPosition.y - SunLightParams.landSunlight.w;
+    if (above <= 0.01) {
+        return 1.0;
+    }
+    vec3 upView = normalize(mat3(CameraDataUbo.view) * vec3(0.0, 1.0, 0.0));
+    float groundLift = normalLift(dot(upView, SunLightParams.sunDirectionView));
+    vec3 t = normalize(cross(worldNormal, abs(worldNormal.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+    vec3 b = cross(worldNormal, t);
+    float frameTurn = 2.39996323 * float(CameraDataUbo.frameSampleIndex);
+    mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+    float lit = 0.0;
+    float count = 0.0;
+    for (int i = 0; i < LandRays; ++i) {
+        vec2 disc = turn * coneTap(i, 0.5, LandRays);
+        vec3 d = t * disc.x + b * disc.y + worldNormal * sqrt(max(1.0 - dot(disc, disc), 0.0));
+        if (d.y < -1e-3) {
+            vec3 ground = worldPosition + d * (above / -d.y);
+            vec3 uvz;
+            int cascade = chooseCascade((CameraDataUbo.view * vec4(ground, 1.0)).xyz, upView, groundLift, uvz);
+            lit += cascade >= 0 ? texture(ShadowMapCascades, vec4(uvz.xy, float(cascade), uvz.z)) : 1.0;
+            count += 1.0;
+        }
+    }
+    return count > 0.0 ? lit / count : 1.0;
+}
+#endif
+
 #if defined(CONE_BLOCKS)
 // The cone's open share at the pixel `here` (its middle) of a surface at `worldPosition` facing
 // `worldNormal`: the share of the blocks whose followed pixels lie nearest around it on the same
@@ -490,6 +534,14 @@ void main()
     // sun is), whatever the clouds (the sky box shows them).
     light += circumsolar
              * (SunLightParams.circumsolarSky.w / SkyLightDefaultAmount * (coneOpen >= 0.0 ? coneOpen : visible));
+#endif
+#if defined(LAND_SUNLIGHT)
+    float below = 0.5 * (1.0 - worldNormal.y);
+    if (below > 1e-3 && any(greaterThan(surface.diffuse, vec3(0.0)))) {
+        light += surface.diffuse * SunLightParams.landSunlight.rgb
+                 * (below * SunLightParams.circumsolarSky.w / SkyLightDefaultAmount
+                    * landSunlitShare(worldPosition, worldNormal));
+    }
 #endif
 #if defined(SUBSURFACE)
     if (thickness >= 0.0 && cosine < 0.0) {

@@ -13,7 +13,10 @@
 // surface gets the whole of the sky's light, as a surface under an open sky does; other settings
 // scale it from there (0 leaves 4 %, 1 doubles it).
 // CIRCUMSOLAR leaves the sky's light from around the sun (Circumsolar.glsl, towards "sunDirection")
-// out of the diffuse light: the sunlight pass adds it under the sun's shadow.
+// out of the diffuse light: the sunlight pass adds it under the sun's shadow. LAND_SUNLIGHT leaves
+// out the land's sunlit bounce ("landSunlight": level land's radiance from the sun, over the
+// (1 - normal.y) / 2 of the lower half-space the surface sees): the sunlight pass adds it by the
+// share of the ground before the surface that lies in the sun.
 // SKIP_DIFFUSE leaves the sky box's diffuse light out, SKIP_REFLECTION its reflection (the traced
 // indirect light and reflections bring them).
 // The view direction of a pixel is its camera ray: no depth is needed.
@@ -40,6 +43,7 @@ layout(std140, set = 0, binding = 2) uniform SkyboxLightingParamsBlock
     vec3 moonAmbient;
     float iblAmount;
     vec3 sunDirection;
+    vec3 landSunlight;
 } SkyboxLightingParams;
 layout(set = 0, binding = 3) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 4) uniform usampler2D NormalTex;
@@ -88,6 +92,9 @@ void main()
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
 #if defined(CIRCUMSOLAR)
     irradiance = max(irradiance - CIRCUMSOLAR_LIGHT(SkyboxLightingParams.sunDirection, normal), 0.0);
+#endif
+#if defined(LAND_SUNLIGHT)
+    irradiance = max(irradiance - SkyboxLightingParams.landSunlight * (0.5 * (1.0 - normal.y)), 0.0);
 #endif
 #endif
     vec3 diffuse = surface.diffuse * (irradiance * amount + SkyboxLightingParams.moonAmbient);
