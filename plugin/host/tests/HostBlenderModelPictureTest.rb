@@ -47,7 +47,7 @@ def picture_of(folder, scene)
   kept = File.join(File.dirname(ENV.fetch('VISTREL_LOG_PATH')), "#{scene}.png")
   FileUtils.cp(picture, kept)
   # Closed as a person closes it: the host ends with it, asking nothing of a model left unchanged.
-  check(system('xdotool', 'windowactivate', '--sync', studio.to_s) && OwnDisplay.keys('alt+F4') &&
+  check(OwnDisplay.activate(studio) && OwnDisplay.keys('alt+F4') &&
         run.ended&.last&.success?, "closing the studio ends the host: #{run.said}")
   [JSON.parse(File.read(model)), kept]
 end

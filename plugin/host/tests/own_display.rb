@@ -68,4 +68,21 @@ module OwnDisplay
   end
 
   def keys(*names) = system('xdotool', 'key', '--delay', '60', *names)
+
+  # Brings the window to the front with the keyboard, as a person's click on it does, and answers
+  # once the window manager holds it active; false after `limit` seconds. The request is made
+  # again while it is not: one that the window manager did not act on is lost, and xdotool's
+  # own --sync would wait for it for ever.
+  def activate(window, limit: 60)
+    deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + limit
+    loop do
+      system('xdotool', 'windowactivate', window.to_s, err: File::NULL)
+      20.times do
+        return true if active_window == window
+
+        sleep 0.05
+      end
+      return false if Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
+    end
+  end
 end

@@ -64,7 +64,7 @@ class StudioRun
   # The keys typed into the host's window, brought to the front as a person clicks it.
   def keys_in_host(*keys)
     window = host_window or return false
-    system('xdotool', 'windowactivate', '--sync', window.to_s) && OwnDisplay.keys(*keys)
+    OwnDisplay.activate(window) && OwnDisplay.keys(*keys)
   end
 
   # The studio's answer to one automation command ("OK ..." or "ERROR ..."); nil once it ended.
@@ -115,7 +115,7 @@ class StudioRun
   # The host's window of that title, brought to the front as the person turns to it.
   def answer_window(title)
     window = until_true { OwnDisplay.viewable_windows(title).first } or return false
-    system('xdotool', 'windowactivate', '--sync', window.to_s)
+    OwnDisplay.activate(window)
   end
 
   # A file dialog of the host's answered with the path, typed as a person types it.

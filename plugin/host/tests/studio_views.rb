@@ -18,7 +18,7 @@ def started(model, title)
 end
 
 def close_studio(studio)
-  system('xdotool', 'windowactivate', '--sync', studio.to_s) && OwnDisplay.keys('alt+F4')
+  OwnDisplay.activate(studio) && OwnDisplay.keys('alt+F4')
 end
 
 # A run's end, once its studio's window has gone with it.
