@@ -52,7 +52,7 @@ def answer_in_front(windows, lower, key, &found)
       sleep 0.05
       stacking = OwnDisplay.stacking
     end
-    system('xdotool', 'windowactivate', '--sync', dialog.to_s) if dialog
+    OwnDisplay.activate(dialog) if dialog
     OwnDisplay.keys(key)
     found.call(dialog, stacking)
   end
@@ -61,7 +61,7 @@ end
 # Ctrl+S on a model without a file asks where to keep it; Escape cancels.
 seen = nil
 looker = answer_in_front(-> { OwnDisplay.viewable_windows('Save Model') }, panel, 'Escape') { |*found| seen = found }
-system('xdotool', 'windowactivate', '--sync', main.first.to_s)
+OwnDisplay.activate(main.first)
 OwnDisplay.keys('ctrl+s')
 check(UI.run_until(WAIT) { !looker.alive? }, 'Ctrl+S asks where to save')
 dialog, stacking = seen
@@ -72,16 +72,16 @@ check(UI.run_until(WAIT) { above.call(panel, main.first) }, "the panel floats ab
 
 # A message of the host while the panel has the keyboard (the window manager keeps a new window
 # of another program below the active one): its box comes up above the panel, and Return closes it.
-system('xdotool', 'windowactivate', '--sync', panel.to_s)
+OwnDisplay.activate(panel)
 UI.messagebox('The model could not be opened.')
 box = nil
 check(UI.run_until(WAIT) { (box = (OwnDisplay.viewable_windows('SketchUp') - main).first) }, 'a message box shows')
 check(UI.run_until(WAIT) { above.call(box, panel) }, "the message box is above the panel: #{OwnDisplay.stacking}")
 # The panel made active meanwhile (the window manager raises it over the box, as it does a studio
 # window that takes the focus when the studio's main window goes): the box comes up above it again.
-system('xdotool', 'windowactivate', '--sync', panel.to_s)
+OwnDisplay.activate(panel)
 check(UI.run_until(WAIT) { above.call(box, panel) }, "the message box is above the panel again: #{OwnDisplay.stacking}")
-system('xdotool', 'windowactivate', '--sync', box.to_s)
+OwnDisplay.activate(box)
 OwnDisplay.keys('Return')
 check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('SketchUp') == main }, 'OK closes the message box')
 check(UI.run_until(WAIT) { above.call(panel, main.first) }, "the panel floats above the host again: #{OwnDisplay.stacking}")

@@ -23,7 +23,7 @@ check(window&.open? && UI.run_until(WAIT) { window.placed? }, 'the host window o
 main = OwnDisplay.viewable_windows('SketchUp')
 check(main.length == 1, "one host window on the screen: #{main.inspect}")
 
-def to_front(window) = system('xdotool', 'windowactivate', '--sync', window.to_s)
+def to_front(window) = OwnDisplay.activate(window)
 
 # A person answers the file dialog of that title: types the path (over the proposed name) and
 # presses Return. The dialog is modal: the host waits in it, so the answer comes from a process

@@ -77,7 +77,7 @@ tips_shown = UI.run_until(WAIT) { !OwnDisplay.viewable_windows('How To Get Start
 check(tips_shown, 'the tips show at the start')
 tips = OwnDisplay.viewable_windows('How To Get Started').first
 if tips
-  system('xdotool', 'windowactivate', '--sync', tips.to_s)
+  OwnDisplay.activate(tips)
   OwnDisplay.keys('Escape')
   check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('How To Get Started').empty? }, 'Escape closes the tips')
 end
@@ -95,7 +95,7 @@ end
 # its next button.
 host = OwnDisplay.viewable_windows('SketchUp').first
 WINDOWS.each do |command, title|
-  system('xdotool', 'windowactivate', '--sync', host.to_s)
+  OwnDisplay.activate(host)
   OwnDisplay.click(button.call(command))
   told = TOLD[command]
   check(opened.call(title, front: told.nil?),
@@ -116,7 +116,7 @@ WINDOWS.each do |command, title|
     check(text.include?(told) && !text.match?(/not found|proxy/), "#{command}: the box says why: #{text}")
     OwnDisplay.keys('Return')
     check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('Error').empty? }, "#{command}: OK closes the box")
-    system('xdotool', 'windowactivate', '--sync', OwnDisplay.viewable_windows(title).first.to_s)
+    OwnDisplay.activate(OwnDisplay.viewable_windows(title).first)
   end
   OwnDisplay.keys('alt+F4')
   check(UI.run_until(WAIT) { OwnDisplay.viewable_windows(title).empty? }, "Alt+F4 closes '#{title}'")
@@ -125,7 +125,7 @@ end
 # About, from the Extensions menu: F10 opens the host's File menu, Right twice walks past Edit to
 # Extensions, Right again its Vistrel submenu on its first entry (Start Vistrel); About is the
 # last entry, one Up away.
-system('xdotool', 'windowactivate', '--sync', host.to_s)
+OwnDisplay.activate(host)
 OwnDisplay.keys('F10')
 check(UI.run_until(10) { window.shown_menus.include?('File') }, 'F10 opens the File menu')
 OwnDisplay.keys('Right', 'Right')
@@ -157,7 +157,7 @@ check(UI.run_until(WAIT) { above.call }, 'the visual settings open above the mai
 mx, my, mw, = geometry.call(main)
 outside = [mx + mw * 49 / 64, my + 20]
 [host, main].each do |clicked|
-  system('xdotool', 'windowactivate', '--sync', host.to_s) if clicked == host
+  OwnDisplay.activate(host) if clicked == host
   OwnDisplay.click([outside[0], outside[1], 0, 0])
   check(UI.run_until(WAIT) { OwnDisplay.active_window == main }, 'a click in the main window activates it')
   check(UI.run_until(WAIT) { above.call && OwnDisplay.viewable_windows('Visual Settings').include?(settings) },

@@ -60,7 +60,7 @@ check(UI.run_until(10) { ran == ['Later'] }, "clicking the later button ran #{ra
 # Extensions, Right again its Vistrel submenu on its first entry; Down passes over the greyed
 # entry to the checked command's.
 ran.clear
-system('xdotool', 'windowactivate', '--sync', main.first.to_s)
+OwnDisplay.activate(main.first)
 OwnDisplay.keys('F10')
 check(UI.run_until(10) { window.shown_menus.include?('File') }, 'F10 opens the File menu')
 OwnDisplay.keys('Right', 'Right')
@@ -79,7 +79,7 @@ OwnDisplay.keys('Return')
 check(UI.run_until(10) { OwnDisplay.viewable_windows('SketchUp') == main }, 'OK closes the message box')
 
 # Closing the window, as the window manager's close does (Alt+F4 in openbox), quits the host.
-system('xdotool', 'windowactivate', '--sync', main.first.to_s)
+OwnDisplay.activate(main.first)
 OwnDisplay.keys('alt+F4')
 check(UI.run_until(10) { Sketchup.quit? }, 'closing the host window quits the host')
 puts 'PASSED'
