@@ -422,6 +422,20 @@ void printComparison(const char* name, const Comparison& c)
         std::printf("    %-14s brightness %.2f of the reference's, SSIM %.3f (%zu pixels)\n", regionName(r),
                     c.brightnessRatio[region], c.regionSsim[region], c.pixels[region]);
     }
+    std::printf("    by kind:");
+    for (int kind = 0; kind < PixelKindCount; ++kind) {
+        if (c.kindPixels[kind] > 0) {
+            std::printf("%s %s SSIM %.3f (%zu pixels, %.0f %% of the loss)", kind == 0 ? "" : ";",
+                        pixelKindName(PixelKind(kind)), c.kindSsim[kind], c.kindPixels[kind],
+                        100.0 * c.kindLossShare[kind]);
+        }
+    }
+    std::printf("\n    blurred by sigma (px): ");
+    for (const BlurredSsim& b : c.blurred) {
+        std::printf("%.2f: SSIM %.4f with it blurred, %.4f with the reference blurred; ", b.sigma, b.candidateBlurred,
+                    b.referenceBlurred);
+    }
+    std::printf("\n");
     // Land seen through the air lies between the reference's land and its sky over it.
     const double land = c.referenceLuminance[int(Region::Land)], sky = c.referenceLuminance[int(Region::Sky)];
     if (c.pixels[int(Region::Land)] > 0 && land > 0.0) {
@@ -910,6 +924,7 @@ void scorePeer(SceneRun& run, const PictureComparison& comparison, const fs::pat
     run.rows.push_back({run.scene.name, rowName, kind, peerResult});
     peerResult.shown.writePng(run.out / (name + ".png"));
     peerResult.difference.writePng(run.out / (name + "-difference.png"));
+    peerResult.ssimMap.writePng(run.out / (name + "-ssim.png"));
 }
 
 // Cycles with fewer samples beside ours: the noise a still of that many samples keeps.
@@ -1116,6 +1131,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     comparison.shownReference().writePng(out / "reference.png");
     ourResult.shown.writePng(out / "ours-matched.png");
     ourResult.difference.writePng(out / "difference.png");
+    ourResult.ssimMap.writePng(out / "ssim.png");
     if (withEevee) {
         scorePeer(run, comparison, run.peerPicture("eevee", options.eeveeSamples), "Blender EEVEE",
                   "EEVEE, " + std::to_string(options.eeveeSamples) + " sample" + (options.eeveeSamples == 1 ? "" : "s"),
@@ -1126,7 +1142,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     if (fewer) {
         scoreFewerCyclesSamples(run, comparison);
     }
-    std::printf("pictures in %s: ours.png, reference.png, difference.png (ours-matched.png: ours through the "
+    std::printf("pictures in %s: ours.png, reference.png, difference.png, ssim.png (ours-matched.png: ours through the "
                 "report's display transform%s)\n",
                 out.c_str(), withEevee ? "; eevee.png, eevee-difference.png" : "");
     if (fewer) {
