@@ -31,7 +31,7 @@
 //                                     [--hour H]... [--fresh] [--no-eevee] [--no-bare]
 //                                     [--uniformly-scaled-sky] [--once-scattered-sky]
 //                                     [--fog-free-reference] [--own-reference] [--sky]
-//                                     [--shade-parts] [--fog-transmittance]
+//                                     [--shade-parts] [--fog-transmittance] [--our-hdr]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
@@ -43,8 +43,9 @@
 // --cycles-beside N scores Cycles at N samples too, beside ours and EEVEE (a still of that many
 // samples against the reference of --samples). --shade-parts prints after each scene what its
 // shaded ground's light is made of (quality/ShadeParts: our path tracer with and without the GGX
-// reflection at one exposure, the lobe's and the hemisphere's open share of the sky). The build
-// tree is found beside the program.
+// reflection at one exposure, the lobe's and the hemisphere's open share of the sky). --our-hdr
+// scores our linear still (OpenEXR, before the tone curve, the bloom and the 8-bit steps) in place
+// of the picture as shown. The build tree is found beside the program.
 
 #include "BenchProgram.h"
 #include "HeadlessRendering.h"
@@ -138,6 +139,9 @@ struct Options {
     bool bare = true;
     // What the shaded ground's light is made of, by our path tracer at one exposure (ShadeParts).
     bool shadeParts = false;
+    // Our picture as the renderer's linear still (OpenEXR, before the tone curve, the bloom and the
+    // 8-bit steps) in place of the picture as shown.
+    bool ourHdr = false;
     std::vector<Scene> scenes;
 };
 
@@ -484,6 +488,8 @@ bool parse(int argc, char** argv, Options& options)
             options.sky = true;
         } else if (argument == "--shade-parts") {
             options.shadeParts = true;
+        } else if (argument == "--our-hdr") {
+            options.ourHdr = true;
         } else if (argument == "--own-reference") {
             options.ownReference = true;
         } else if (argument == "--once-scattered-sky") {
@@ -501,7 +507,7 @@ bool parse(int argc, char** argv, Options& options)
                          "[--scene NAME]... "
                          "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--once-scattered-sky] "
                          "[--uniformly-scaled-sky] [--fog-free-reference] [--own-reference] [--sky] "
-                         "[--shade-parts] [--fog-transmittance]\n");
+                         "[--shade-parts] [--fog-transmittance] [--our-hdr]\n");
             return false;
         }
     }
@@ -1076,7 +1082,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     }
     run.groundAlbedo = house->groundAlbedo();
     std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
-    const fs::path ourPicture = fs::absolute(out / "ours.png");
+    const fs::path ourPicture = fs::absolute(out / (options.ourHdr ? "ours.exr" : "ours.png"));
     run.lamp = scene.room && !options.ownReference;
     if (!renderOurs(options, scene, run.lamp, "", run.gltf, ourPicture, run.sun, run.error)) {
         std::fprintf(stderr, "our renderer: %s\n", run.error.c_str());
@@ -1113,7 +1119,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
         printShadeParts(shadeParts(*house, view, run.sun, options.samples));
     }
     const PictureComparison comparison(reference, regions);
-    const FloatImage ourLinear = PictureComparison::linearFromOurPicture(ours);
+    const FloatImage ourLinear = options.ourHdr ? ours : PictureComparison::linearFromOurPicture(ours);
     const Comparison ourResult = comparison.compare(ourLinear);
     std::printf("against %s (%d samples), %dx%d, scored over the house and the ground:\n",
                 run.ownReference ? "our path tracer" : "Cycles", options.samples, options.width, options.height);
