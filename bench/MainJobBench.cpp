@@ -61,6 +61,7 @@
 
 #include "BenchDevice.h"
 #include "PassTimes.h"
+#include "ShownFrames.h"
 #include "rl/frame/FramePassTimes.h"
 #include "ThreadTimes.h"
 #include "foundation/log/Logging.h"
@@ -74,6 +75,7 @@
 #include "rhi/IRenderExecutorListener.h"
 #include "system/IVistrel.h"
 #include "system/RenderWindow.h"
+#include "capture/CaptureController.h"
 
 #include <map>
 #include <mutex>
@@ -1060,15 +1062,59 @@ private:
     std::vector<Frame> m_frames;
 };
 
+// How near each picture shown after a change is to the converged one (the last shown): each
+// frame's time from the change and its RMSE against it.
+struct PictureConvergence {
+    std::vector<std::pair<double, double>> rmse;
+    // The RMSE of the picture shown `seconds` after the change: the last frame that ended by
+    // then (1 while none had: the window still showed the picture before the change).
+    double rmseAt(double seconds) const
+    {
+        double at = 1.0;
+        for (auto const& [ended, value] : rmse) {
+            if (ended <= seconds) {
+                at = value;
+            }
+        }
+        return at;
+    }
+    // From the change to the first frame within `limit` that every later one stays within.
+    double cleanSeconds(double limit) const
+    {
+        double clean = rmse.empty() ? 0.0 : rmse.back().first;
+        for (size_t i = rmse.size(); i-- > 0 && rmse[i].second <= limit;) {
+            clean = rmse[i].first;
+        }
+        return clean;
+    }
+};
+std::optional<PictureConvergence> pictureConvergence(std::vector<vistrel::bench::ShownFrame> const& frames,
+                                                     std::chrono::steady_clock::time_point started)
+{
+    if (frames.empty() || frames.back().texels.empty()) {
+        return std::nullopt;
+    }
+    PictureConvergence convergence;
+    for (vistrel::bench::ShownFrame const& frame : frames) {
+        convergence.rmse.emplace_back(std::chrono::duration<double>(frame.ended - started).count(),
+                                      vistrel::bench::pictureRmse(frame, frames.back()));
+    }
+    return convergence;
+}
+
 // How long the view of the sample house at night takes to come clean after a small move of the
 // camera (argument 0: 10 cm sideways) or an edit (1: a box placed before the house), at the
 // default level and the view's own settings (the automatic subsampling on): from the change to
 // the view at rest, its convergence complete ("clean_s", the iteration's time), split into the
 // frames before the accumulation starts afresh and converges ("interrupted_frames",
 // "interrupted_s": moving frames, or frames that a pass keeps interrupted) and the converging
-// frames ("converging_frames", "converging_s"). VISTREL_BENCH_PASSES=frames lists each frame's
-// passes of a further change; VISTREL_BENCH_STATES=1 prints each frame's accumulation state
-// (R restarted, I interrupted, C converging, D converged) and its end, in ms from the change.
+// frames ("converging_frames", "converging_s"). VISTREL_BENCH_PICTURES=FOLDER writes each
+// change's converged picture there ("ViewComesClean-ARGUMENT-ITERATION.ppm"). Each frame's picture is read back as the window
+// shows it: "rmse_4s" is the RMSE (display values 0..1) of the picture shown 4 s after the change
+// against the converged one (the last), "clean_rmse_s" the time to the first frame within 0.01
+// that every later one stays within. VISTREL_BENCH_PASSES=frames lists each frame's passes of a
+// further change; VISTREL_BENCH_STATES=1 prints each frame's accumulation state (R restarted, I
+// interrupted, C converging, D converged) and its end, in ms from the change, and each frame's RMSE.
 void ViewComesClean(benchmark::State& state)
 {
     Mesh const house = sampleHouse();
@@ -1128,11 +1174,16 @@ void ViewComesClean(benchmark::State& state)
     Vistrel_WaitForLoopModeIdle(handle);
     using Recorder = AccumulationRecorder;
     double clean = 0, interruptedFrames = 0, interrupted = 0, convergingFrames = 0, converging = 0;
+    double rmseAt4s = 0, cleanRmse = 0;
+    int iteration = 0;
     for (auto _ : state) {
         std::shared_ptr<Recorder> recorder;
+        auto const reader = std::make_unique<vistrel::bench::ShownFrameReader>(window->getCaptureController(),
+                                                                               window->getRenderingMode());
         onRenderThread([&] {
             recorder = std::make_shared<Recorder>(window->getRenderingMode());
             window->getRenderer().getRenderExecutor().addListener(recorder);
+            window->getRenderer().setCaptureFrameSink(reader.get());
         });
         auto const started = std::chrono::steady_clock::now();
         // The change reaches the frame after the one under way, which is no longer at rest.
@@ -1142,7 +1193,22 @@ void ViewComesClean(benchmark::State& state)
             return;
         }
         auto const rested = std::chrono::steady_clock::now();
-        onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(recorder); });
+        onRenderThread([&] {
+            window->getRenderer().getRenderExecutor().removeListener(recorder);
+            window->getRenderer().setCaptureFrameSink(&window->getCaptureController());
+        });
+        std::vector<vistrel::bench::ShownFrame> const shown = reader->frames();
+        std::optional<PictureConvergence> const pictures = pictureConvergence(shown, started);
+        if (!pictures) {
+            state.SkipWithError("no picture of the view was read back");
+            return;
+        }
+        if (char const* folder = std::getenv("VISTREL_BENCH_PICTURES")) {
+            vistrel::bench::writePpm(shown.back(), std::filesystem::path(folder)
+                                                       / ("ViewComesClean-" + std::to_string(state.range(0)) + "-"
+                                                          + std::to_string(iteration) + ".ppm"));
+        }
+        ++iteration;
         // The frames from the change on: those before the last restart or interruption, and the
         // converging ones after it.
         std::vector<Recorder::Frame> const frames = recorder->frames();
@@ -1165,6 +1231,13 @@ void ViewComesClean(benchmark::State& state)
                     std::to_string(int(std::chrono::duration<double, std::milli>(frame.ended - started).count())) + " ";
             }
             std::fprintf(stderr, "%s\n", line.c_str());
+            line.clear();
+            for (auto const& [seconds, rmse] : pictures->rmse) {
+                char text[48];
+                std::snprintf(text, sizeof(text), "%.0f:%.4f ", seconds * 1000.0, rmse);
+                line += text;
+            }
+            std::fprintf(stderr, "RMSE against the converged picture, ms:rmse: %s\n", line.c_str());
         }
         double const seconds = std::chrono::duration<double>(rested - started).count();
         clean += seconds;
@@ -1174,9 +1247,13 @@ void ViewComesClean(benchmark::State& state)
             std::count_if(frames.begin() + std::ptrdiff_t(firstConverging), frames.end(),
                           [](Recorder::Frame const& frame) { return frame.state == Recorder::State::CONVERGING; }));
         converging += std::chrono::duration<double>(rested - startOfConvergence).count();
+        rmseAt4s += pictures->rmseAt(4.0);
+        cleanRmse += pictures->cleanSeconds(0.01);
         state.SetIterationTime(seconds);
     }
     auto const iterations = static_cast<double>(state.iterations());
+    state.counters["rmse_4s"] = rmseAt4s / iterations;
+    state.counters["clean_rmse_s"] = cleanRmse / iterations;
     state.counters["clean_s"] = clean / iterations;
     state.counters["interrupted_frames"] = interruptedFrames / iterations;
     state.counters["interrupted_s"] = interrupted / iterations;

@@ -1530,7 +1530,6 @@ GIBase::MarchResult GIBase::traceScreenSpace(const GiFrameInputs& inputs, rhi::D
     marchCall.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(grid, 1), glm::uvec3(8, 8, 1));
     GiScreenSpaceParams params;
     params.grid = grid;
-    params.steps = MarchSteps(m_renderingMode.getQualityState());
     marchCall.attachResource("GiScreenSpaceParams", rhi::DataBlock<128>::fromValue(params));
     // The hierarchy's camera is this frame's: the cache holds this frame's depth.
     const world::Camera& current = *inputs.camera;
@@ -1561,11 +1560,6 @@ GIBase::MarchResult GIBase::traceScreenSpace(const GiFrameInputs& inputs, rhi::D
     call.storageBuffer("NumMissedRaysBuffer", counter, read, false, {});
     m_listedRayCount = counter;
     return MarchResult::Listed;
-}
-
-uint32_t GIBase::MarchSteps(settings::QualityState quality) noexcept
-{
-    return quality == settings::QualityState::HQ_CAPTURING ? CaptureScreenSpaceSteps : ScreenSpaceSteps;
 }
 
 GIBase::GiParams GIBase::ScreenSpaceParameters(TracedPass pass, const world::Camera& current,

@@ -182,14 +182,12 @@ public:
     static constexpr float InteractiveHistory = 24.0f;
     static constexpr float InteractiveSpecularHistory = 8.0f;
     static constexpr float ConvergingHistory = 4096.0f;
-    // The most steps of a ray's march through the previous view, and of one in a capture's
-    // frames. A ray the march leaves goes to the structure, which answers it with the same light
-    // (the last frame's where that frame showed the hit); the long marches are mostly of rays that
-    // end unanswered (out of the view, behind a surface), and a capture traces every pixel in each
-    // of its frames: there the march keeps only the short ones.
-    static constexpr uint32_t ScreenSpaceSteps = 128;
-    static constexpr uint32_t CaptureScreenSpaceSteps = 16;
-    static uint32_t MarchSteps(settings::QualityState quality) noexcept;
+    // The most steps of a ray's march through the previous view, in every frame. A ray the march
+    // leaves goes to the structure, which answers it with the same light (the last frame's where
+    // that frame showed the hit). The long marches are mostly of rays that end unanswered (out of
+    // the view, behind a surface), and the device runs a group of rays as long as its longest
+    // march: the march keeps the short ones, whose answers are cheaper than the trace's.
+    static constexpr uint32_t ScreenSpaceSteps = 16;
     // The sky box level the rays that leave the scene see: the first pre-filtered one, slightly
     // smoothed against noise. It spreads the bright sky around the sun over the sky beyond it (it
     // holds 9 % less of the light within 25 degrees of the sun and 4 % more of the rest); the
