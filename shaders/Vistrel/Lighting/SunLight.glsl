@@ -445,31 +445,43 @@ vec4 landRayMeets(vec3 start, vec3 end, float offset, out vec3 surfaceNormal)
                 }
             }
         }
+        if (seen == 1 && !beforeInFront) {
+            // Out from behind the surface that hid the step before: through it where the ray crossed
+            // its plane from behind (a room's wall, left from inside), its back facing the ray.
+            float from = dot(before - beforePoint, beforeNormal);
+            float to = dot(at - beforePoint, beforeNormal);
+            if (from < 0.0 && to >= 0.0) {
+                surfaceNormal = -beforeNormal;
+                return vec4(mix(before, at, from / min(from - to, -1e-6)), 1.0);
+            }
+        }
         if (seen == 2 && beforeInFront) {
             vec3 front = before;
             vec3 behind = at;
+            vec3 behindPoint = point;
+            vec3 behindNormal = normal;
             for (int k = 0; k < LandRefinements; ++k) {
                 vec3 middle = 0.5 * (front + behind);
                 vec3 middlePoint;
                 vec3 middleNormal;
                 if (landStepSeen(middle, middlePoint, middleNormal) == 2) {
                     behind = middle;
-                    point = middlePoint;
-                    normal = middleNormal;
+                    behindPoint = middlePoint;
+                    behindNormal = middleNormal;
                 } else {
                     front = middle;
                 }
             }
-            float from = dot(front - point, normal);
-            float to = dot(behind - point, normal);
+            float from = dot(front - behindPoint, behindNormal);
+            float to = dot(behind - behindPoint, behindNormal);
             if (from > 0.0 && to <= 0.0) {
-                surfaceNormal = normal;
+                surfaceNormal = behindNormal;
                 return vec4(mix(front, behind, from / max(from - to, 1e-6)), 1.0);
             }
         }
         before = at;
         beforeInFront = seen < 2;
-        beforeSeen = seen == 1;
+        beforeSeen = seen != 0;
         beforePoint = point;
         beforeNormal = normal;
     }
