@@ -352,8 +352,8 @@ float normalLift(float cosine)
 
 // The rays a surface sends into the lower half-space to find its ground's sunlit share, the steps
 // each is followed in through the frame's depth, and the halvings that find where one passes it.
-const int LandRays = 12;
-const int LandSteps = 6;
+const int LandRays = 8;
+const int LandSteps = 5;
 const int LandRefinements = 3;
 
 // Whether the cascades see the point `world` of a surface facing `normal` (view space) sunlit, read
