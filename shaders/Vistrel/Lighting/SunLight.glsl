@@ -414,7 +414,9 @@ float landPixelDepth(vec3 at, vec3 normal)
 // steps in view), or where it lies behind the surface seen at its pixel: the way from the step
 // before is then halved LandRefinements times to the first point behind, which must lie behind that
 // surface's plane with the point before in front of it (behind a nearer surface whose plane the ray
-// does not cross lies open space: a room seen past its window's wall).
+// does not cross lies open space: a room seen past its window's wall). A step that comes out in
+// front of what the camera sees across the plane of the surface that hid the step before passed
+// through that surface, from its back (a room's wall, left from inside).
 vec4 landRayMeets(vec3 start, vec3 end, float offset, out vec3 surfaceNormal)
 {
     vec3 before = start;
@@ -446,8 +448,6 @@ vec4 landRayMeets(vec3 start, vec3 end, float offset, out vec3 surfaceNormal)
             }
         }
         if (seen == 1 && !beforeInFront) {
-            // Out from behind the surface that hid the step before: through it where the ray crossed
-            // its plane from behind (a room's wall, left from inside), its back facing the ray.
             float from = dot(before - beforePoint, beforeNormal);
             float to = dot(at - beforePoint, beforeNormal);
             if (from < 0.0 && to >= 0.0) {
