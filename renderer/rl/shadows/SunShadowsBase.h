@@ -130,7 +130,8 @@ public:
     // is added as far as the casters leave the cone around the sun open, a share found first for
     // blocks of 4 x 4 pixels in a pass of its own (except in the web form); with its land albedo
     // the land's sunlit bounce too (landSunlight), by the share of the ground before a surface
-    // (the global box's floor) that the cascades see sunlit. Answers whether it drew.
+    // (the global box's floor, or the first surface the frame's depth shows on the way: a room's
+    // floor) that the cascades see sunlit. Answers whether it drew.
     bool drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,

@@ -29,6 +29,8 @@
 // box shows ("landSunlight".rgb: the radiance of level land from the sun alone), as much as a surface
 // sees of the lower half-space ((1 - normal.y) / 2 of it), by the share of the ground before it (the
 // level "landSunlight".w) that the cascades see sunlit; the sky box's light leaves that bounce out.
+// The rays to the ground stop at the first surface the frame's depth shows on their way: a room's
+// wall takes its floor's sunlight (the patches its windows let in), not that of the land below.
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
@@ -346,14 +348,153 @@ float normalLift(float cosine)
 }
 
 #if defined(LAND_SUNLIGHT)
-// The rays a surface sends into the lower half-space to find its ground's sunlit share.
-const int LandRays = 12;
+#include "../Post/ViewDepth.glsl"
+
+// The rays a surface sends into the lower half-space to find its ground's sunlit share, the steps
+// each is followed in through the frame's depth, and the halvings that find where one passes it.
+const int LandRays = 8;
+const int LandSteps = 5;
+const int LandRefinements = 3;
+
+// Whether the cascades see the point `world` of a surface facing `normal` (view space) sunlit, read
+// `lift` texels out along it (beyond the cascades it is).
+float surfaceSunlit(vec3 world, vec3 normal, float lift)
+{
+    vec3 uvz;
+    int cascade = chooseCascade((CameraDataUbo.view * vec4(world, 1.0)).xyz, normal, lift, uvz);
+    return cascade >= 0 ? texture(ShadowMapCascades, vec4(uvz.xy, float(cascade), uvz.z)) : 1.0;
+}
+
+// Where the point `at` lies for the frame's depth: -1 outside the view, 0 over the sky, 1 in front
+// of the surface the camera sees at its pixel, 2 behind it; with that surface's point on the
+// camera's line to `at` and its normal.
+int landStepSeen(vec3 at, out vec3 point, out vec3 normal)
+{
+    point = at;
+    normal = vec3(0.0, 1.0, 0.0);
+    vec4 clip = CameraDataUbo.viewProjection * vec4(at, 1.0);
+    if (clip.w <= 0.0) {
+        return -1;
+    }
+    vec3 ndc = clip.xyz / clip.w;
+    if (any(greaterThan(abs(ndc.xy), vec2(1.0)))) {
+        return -1;
+    }
+    ivec2 size = min(ivec2(CameraDataUbo.shadingResolution), textureSize(DepthNormals, 0));
+    uvec2 seen = texelFetch(DepthNormals, clamp(ivec2((ndc.xy * 0.5 + 0.5) * vec2(size)), ivec2(0), size - 1), 0).rg;
+    float scene = uintBitsToFloat(seen.x);
+    if (scene <= 0.0) {
+        return 0;
+    }
+    float distance = viewAxisDistance(ndc.z);
+    float nearer = distance - viewAxisDistance(scene);
+    point = CameraDataUbo.projectionType == 1
+                ? at + CameraDataUbo.inverseView[2].xyz * nearer
+                : mix(CameraDataUbo.eyePosition, at, (distance - nearer) / max(distance, 1e-6));
+    normal = decodeNormalWord(seen.y);
+    return scene > ndc.z ? 2 : 1;
+}
+
+// How far along the camera's line the surface of `normal` through `at` reaches within two pixels, and
+// a few centimetres: a floor seen at a grazing angle spans metres of depth in one pixel.
+float landPixelDepth(vec3 at, vec3 normal)
+{
+    vec3 sight = at - CameraDataUbo.eyePosition;
+    float distance = length(sight);
+    float pixel = 2.0 * distance / (abs(CameraDataUbo.projection[1][1]) * CameraDataUbo.shadingResolution.y);
+    return 2.0 * pixel / max(abs(dot(normal, sight / max(distance, 1e-6))), 0.05) + 0.05;
+}
+
+// Where the ray from `start` to `end` first passes through a surface that the frame's depth shows
+// (a room's floor, the lawn before a wall): the point where it crosses that surface (w 1) and the
+// surface's normal; w 0 where the ray leaves the view or passes only behind nearer surfaces. The
+// steps double in length towards `end` (a floor lies near), the last ending short of it by up to
+// half the way, by `offset`. A step passes through a surface where it crosses the plane of the
+// surface seen behind the step before and the camera sees that crossing (a thin floor between two
+// steps in view), or where it lies behind the surface seen at its pixel: the way from the step
+// before is then halved LandRefinements times to the first point behind, which must lie behind that
+// surface's plane with the point before in front of it (behind a nearer surface whose plane the ray
+// does not cross lies open space: a room seen past its window's wall). A step that comes out in
+// front of what the camera sees across the plane of the surface that hid the step before passed
+// through that surface, from its back (a room's wall, left from inside).
+vec4 landRayMeets(vec3 start, vec3 end, float offset, out vec3 surfaceNormal)
+{
+    vec3 before = start;
+    bool beforeInFront = true;
+    bool beforeSeen = false;
+    vec3 beforePoint = start;
+    vec3 beforeNormal = vec3(0.0, 1.0, 0.0);
+    surfaceNormal = beforeNormal;
+    for (int i = 1; i <= LandSteps; ++i) {
+        vec3 at = mix(start, end, exp2(float(i - LandSteps) - offset));
+        vec3 point;
+        vec3 normal;
+        int seen = landStepSeen(at, point, normal);
+        if (seen < 0) {
+            break;
+        }
+        if (beforeSeen) {
+            float from = dot(before - beforePoint, beforeNormal);
+            float to = dot(at - beforePoint, beforeNormal);
+            if (from > 0.0 && to <= 0.0) {
+                vec3 crossing = mix(before, at, from / max(from - to, 1e-6));
+                vec3 crossingPoint;
+                vec3 crossingNormal;
+                if (landStepSeen(crossing, crossingPoint, crossingNormal) > 0
+                    && distance(crossingPoint, crossing) <= landPixelDepth(crossing, beforeNormal)) {
+                    surfaceNormal = beforeNormal;
+                    return vec4(crossing, 1.0);
+                }
+            }
+        }
+        if (seen == 1 && !beforeInFront) {
+            float from = dot(before - beforePoint, beforeNormal);
+            float to = dot(at - beforePoint, beforeNormal);
+            if (from < 0.0 && to >= 0.0) {
+                surfaceNormal = -beforeNormal;
+                return vec4(mix(before, at, from / min(from - to, -1e-6)), 1.0);
+            }
+        }
+        if (seen == 2 && beforeInFront) {
+            vec3 front = before;
+            vec3 behind = at;
+            vec3 behindPoint = point;
+            vec3 behindNormal = normal;
+            for (int k = 0; k < LandRefinements; ++k) {
+                vec3 middle = 0.5 * (front + behind);
+                vec3 middlePoint;
+                vec3 middleNormal;
+                if (landStepSeen(middle, middlePoint, middleNormal) == 2) {
+                    behind = middle;
+                    behindPoint = middlePoint;
+                    behindNormal = middleNormal;
+                } else {
+                    front = middle;
+                }
+            }
+            float from = dot(front - behindPoint, behindNormal);
+            float to = dot(behind - behindPoint, behindNormal);
+            if (from > 0.0 && to <= 0.0) {
+                surfaceNormal = behindNormal;
+                return vec4(mix(front, behind, from / max(from - to, 1e-6)), 1.0);
+            }
+        }
+        before = at;
+        beforeInFront = seen < 2;
+        beforeSeen = seen != 0;
+        beforePoint = point;
+        beforeNormal = normal;
+    }
+    return vec4(0.0);
+}
 
 // The share of the ground a surface at `worldPosition` facing `worldNormal` sees that the cascades
 // see sunlit: cosine-weighted directions about the normal (the disc's even points lifted onto the
 // half-sphere), turned with the frame sample so that a still's frames see more of them, followed
-// down to the ground's level; the ground beyond the cascades, and that of a surface at or below
-// the level, counts as sunlit, as the sky box's land is.
+// down to the ground's level. A ray that meets a surface the frame's depth shows on its way (inside
+// a room its floor, not the land under the house) takes that surface's sunlight; the ground beyond
+// the cascades, and that of a surface at or below the level, counts as sunlit, as the sky box's
+// land is.
 float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
 {
     float above = worldPosition.y - SunLightParams.landSunlight.w;
@@ -366,6 +507,11 @@ float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
     vec3 b = cross(worldNormal, t);
     float frameTurn = 2.39996323 * float(CameraDataUbo.frameSampleIndex);
     mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+    // The steps start a pixel off the surface; their lengths move with the frame sample.
+    float pixelWorld = 2.0 * length(worldPosition - CameraDataUbo.eyePosition)
+                       / (abs(CameraDataUbo.projection[1][1]) * CameraDataUbo.shadingResolution.y);
+    vec3 start = worldPosition + worldNormal * pixelWorld;
+    float offset = fract(0.618034 * float(CameraDataUbo.frameSampleIndex % 4096u));
     float lit = 0.0;
     float count = 0.0;
     for (int i = 0; i < LandRays; ++i) {
@@ -373,9 +519,14 @@ float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
         vec3 d = t * disc.x + b * disc.y + worldNormal * sqrt(max(1.0 - dot(disc, disc), 0.0));
         if (d.y < -1e-3) {
             vec3 ground = worldPosition + d * (above / -d.y);
-            vec3 uvz;
-            int cascade = chooseCascade((CameraDataUbo.view * vec4(ground, 1.0)).xyz, upView, groundLift, uvz);
-            lit += cascade >= 0 ? texture(ShadowMapCascades, vec4(uvz.xy, float(cascade), uvz.z)) : 1.0;
+            vec3 metNormal;
+            vec4 met = landRayMeets(start, ground, offset, metNormal);
+            if (met.w > 0.0) {
+                vec3 normal = normalize(mat3(CameraDataUbo.view) * metNormal);
+                lit += surfaceSunlit(met.xyz, normal, normalLift(dot(normal, SunLightParams.sunDirectionView)));
+            } else {
+                lit += surfaceSunlit(ground, upView, groundLift);
+            }
             count += 1.0;
         }
     }
