@@ -80,6 +80,11 @@ TEST_P(DesktopWindows, BringAWindowToTheFrontOrFailNamingItAtTheBound)
     TitledWindow const window(connection, title, front.shown, front.takesKeys);
     // Shown after it, in front of it: the window manager makes the later one active.
     TitledWindow const other(connection, "In front", true);
+    if (front.shown) {
+        ASSERT_TRUE(
+            Vistrel::testing::XWindow(window.id()).waitForViewable(true, Vistrel::testing::XWindow::SettleBound))
+            << "the window manager did not show the window";
+    }
 
     std::vector<unsigned long> const found =
         vistrel::testing::FindWindows({"--onlyvisible", "--name", "^" + title + "$"}, front.bound);
