@@ -1,10 +1,12 @@
 #pragma once
 
 // The desktop's windows as a test meets them through xdotool and xprop, with every wait bounded.
-// xdotool's own waits (windowactivate --sync, search --sync) have no end: a request that the window
-// manager did not act on (seen on two loaded cores) is lost, and the test hung at its time limit.
-// Here each program run is ended at its own bound, a request is made again while the window manager
-// does not hold the window active, and a wait that comes to nothing fails with the window it was for.
+// xdotool's own waits do not serve: search --sync has no end, and windowactivate --sync answers
+// success when the window never became active (after 15 s for a window that the window manager does
+// not act on, as seen on two loaded cores, and at once for one not shown), so that the keys typed
+// next went elsewhere. Here each program run is ended at its own bound, a request is made again while
+// the window manager does not hold the window active, and a wait that comes to nothing fails with
+// the window it was for.
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The tests' bounded ways of bringing a window to the front and finding a shown one, on an X
 // server of the test's own under openbox: a window shown behind another comes to the front and
 // takes the keyboard; one that the window manager never makes active ends the wait at its bound
-// with a failure that names it. For a shown window that refuses the keyboard xdotool's own wait
-// (windowactivate --sync) never ends; for a withdrawn one it answers success at once.
+// with a failure that names it. xdotool's own wait (windowactivate --sync) answers success for both
+// of those: after 15 s for a shown window that refuses the keyboard, at once for a withdrawn one.
 #include <gtest/gtest.h>
 
 #include <chrono>
