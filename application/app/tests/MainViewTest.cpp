@@ -9,8 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-
+#include "DesktopWindows.h"
 #include "Include/Shared/ViewManagement/Document.h"
 #include "StudioWithMainView.h"
 #include "XWindow.h"
@@ -46,22 +45,10 @@ void xdotool(std::string const& arguments)
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
 }
 
-// Waits until a window of that title is shown; whether one came. xdotool's search ends with an X
-// error when a window it reads goes meanwhile (a tool tip, a menu): that search is made again; one
-// that ran out of time (timeout's 124) is not.
+// Waits until a window of that title is shown; whether one came.
 bool windowTitled(std::string const& title)
 {
-    std::string const search = "timeout 30 xdotool search --sync --limit 1 --name '" + title + "' >/dev/null 2>&1";
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        int const status = std::system(search.c_str());
-        if (status == 0) {
-            return true;
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) == 124) {
-            return false;
-        }
-    }
-    return false;
+    return !vistrel::testing::FindWindows({"--limit", "1", "--name", title}).empty();
 }
 
 // Waits until a pop-up window that was not shown before is; gives whether one came.

@@ -21,6 +21,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "DesktopWindows.h"
 #include "OwnDisplay.h"
 #include "TestEnvironment.h"
 
@@ -387,14 +388,20 @@ unsigned long HostWindowOf(StudioInHost& product)
     return parent == std::string::npos ? 0 : std::strtoul(tree.c_str() + parent + label.size(), nullptr, 0);
 }
 
-bool KeysInHostWindow(StudioInHost& product, std::string const& keys)
+::testing::AssertionResult KeysInHostWindow(StudioInHost& product, std::string const& keys)
 {
     unsigned long const window = HostWindowOf(product);
+    if (window == 0) {
+        return ::testing::AssertionFailure() << "the host's window is not on the screen";
+    }
+    if (::testing::AssertionResult front = vistrel::testing::BringToFront(window); !front) {
+        return front;
+    }
     std::string ignored;
-    return window != 0
-           && CommandOutput("xdotool windowactivate --sync " + std::to_string(window) + " && xdotool key --delay 60 "
-                                + keys,
-                            ignored);
+    if (!CommandOutput("xdotool key --delay 60 " + keys, ignored)) {
+        return ::testing::AssertionFailure() << "xdotool did not type " << keys;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool CommandOutput(std::string const& command, std::string& output)

@@ -11,6 +11,8 @@
 // with the clock (UntilDecided); the processes always end with the fixture (the host is told to
 // quit, and what is left is killed by its process id).
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 
 #include <chrono>
@@ -138,8 +140,9 @@ bool ClickHostButton(StudioInHost& product, std::string const& id);
 unsigned long HostWindowOf(StudioInHost& product);
 
 // The keys (xdotool's names) typed into this product's host window, brought to the front as a person
-// clicks it; whether they were sent.
-bool KeysInHostWindow(StudioInHost& product, std::string const& keys);
+// clicks it (within a bound: the failure names the window that the window manager held active
+// instead); whether they were sent.
+::testing::AssertionResult KeysInHostWindow(StudioInHost& product, std::string const& keys);
 
 // Runs the shell command (xdotool, xprop: what a test asks of the desktop) and keeps its standard
 // output; whether it succeeded.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopWindows.h"
 #include "StudioInHost.h"
 #include "XWindow.h"
 
@@ -70,20 +71,18 @@ Area AreaOf(std::uint32_t window)
 // products on the same display show studio windows of the same titles.
 std::uint32_t ShownWindowNamed(std::string const& title)
 {
-    std::string found;
-    CommandOutput("xdotool search --sync --onlyvisible --name '^" + title + "$'", found);
-    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
+    std::vector<unsigned long> const found =
+        vistrel::testing::FindWindows({"--onlyvisible", "--name", "^" + title + "$"});
+    return found.empty() ? 0 : static_cast<std::uint32_t>(found.front());
 }
 
 // This product's shown studio window of that exact title (of its studio's process, as the window
 // says: other products on the same display show windows of the same titles); 0 when none showed.
 std::uint32_t ShownStudioWindowNamed(StudioInHost const& product, std::string const& title)
 {
-    std::string found;
-    CommandOutput("xdotool search --sync --all --onlyvisible --pid " + std::to_string(product.studioPid())
-                      + " --name '^" + title + "$'",
-                  found);
-    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
+    std::vector<unsigned long> const found = vistrel::testing::FindWindows(
+        {"--all", "--onlyvisible", "--pid", std::to_string(product.studioPid()), "--name", "^" + title + "$"});
+    return found.empty() ? 0 : static_cast<std::uint32_t>(found.front());
 }
 
 // The materials window, opened from the host's toolbar as a person clicks its button; 0 (a failure

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "DesktopWindows.h"
 #include "StudioInHost.h"
 #include "XWindow.h"
 
@@ -201,9 +202,8 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
     ASSERT_TRUE(skyAbove(high) && !standing(high)) << "the camera did not come to the view high above";
 
     // The pointer comes into the render view and rests there.
-    std::string const point = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
-                              + std::to_string(render) + " 100 80 mousemove --window " + std::to_string(render)
-                              + " 110 90";
+    std::string const point = "xdotool mousemove --window " + std::to_string(render) + " 100 80 mousemove --window "
+                              + std::to_string(render) + " 110 90";
     std::string const command = std::string("xdotool ") + GetParam().input;
     // The X window under the pointer.
     auto const underPointer = [] {
@@ -218,6 +218,7 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
     bool moved = false;
     int menusMissed = 0;
     for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        ASSERT_TRUE(vistrel::testing::BringToFront(main));
         ASSERT_EQ(std::system(point.c_str()), 0) << point;
         std::string const view = underPointer();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -303,8 +304,8 @@ TEST(StudioViewerInHost, WalkingAfterAnOrthographicViewStandsOnTheGround)
     }
     EXPECT_TRUE(onTheGround(shown)) << "back in perspective the viewer is lost out of the scene";
 
-    std::string const walk = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
-                             + std::to_string(render) + " 100 80 click 1 key space";
+    std::string const walk = "xdotool mousemove --window " + std::to_string(render) + " 100 80 click 1 key space";
+    ASSERT_TRUE(vistrel::testing::BringToFront(main));
     ASSERT_EQ(std::system(walk.c_str()), 0) << walk;
     QImage const walked = pictures.until([&](QImage const& seen, QImage const&) { return onTheGround(seen); });
     ASSERT_FALSE(walked.isNull()) << product.logs();
@@ -330,13 +331,13 @@ bool SkyAtTheBottom(QImage const& seen)
 void Drag(unsigned long main, unsigned long render, int button, int x, int y, int steps, int dx, int dy)
 {
     std::string const held = std::to_string(button);
-    std::string command = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
-                          + std::to_string(render) + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown "
-                          + held;
+    std::string command = "xdotool mousemove --window " + std::to_string(render) + " " + std::to_string(x) + " "
+                          + std::to_string(y) + " mousedown " + held;
     for (int step = 0; step < steps; ++step) {
         command += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) + " sleep 0.02";
     }
     command += " mouseup " + held;
+    ASSERT_TRUE(vistrel::testing::BringToFront(main));
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -431,8 +432,8 @@ TEST(StudioViewerInHost, WalkingFromThePlainStartStandsOnTheGroundAndWalksOverIt
         [&](QImage const& seen, QImage const& before) { return RedRows(seen).first >= 0 && same(seen, before); });
     ASSERT_GE(RedRows(start).first, 0) << "the block seen from high above";
 
-    std::string const walk = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
-                             + std::to_string(render) + " 100 80 click 1 key space";
+    std::string const walk = "xdotool mousemove --window " + std::to_string(render) + " 100 80 click 1 key space";
+    ASSERT_TRUE(vistrel::testing::BringToFront(main));
     ASSERT_EQ(std::system(walk.c_str()), 0) << walk;
     QImage const standing = pictures.until(
         [&](QImage const& seen, QImage const& before) { return !same(seen, start) && same(seen, before); });
@@ -460,7 +461,8 @@ TEST(StudioViewerInHost, WalkingFromThePlainStartStandsOnTheGroundAndWalksOverIt
     auto const [shownTop, shownBottom] = *shown;
     ASSERT_GE(shownTop, 0) << "the block ahead in the window";
     double const growth = ((bottom - top) * 3 / 2 + 3.0) / std::max(1, bottom - top);
-    std::string const forward = "xdotool windowactivate --sync " + std::to_string(main) + " keydown w";
+    ASSERT_TRUE(vistrel::testing::BringToFront(main));
+    std::string const forward = "xdotool keydown w";
     ASSERT_EQ(std::system(forward.c_str()), 0) << forward;
     bool const walked = view.waitForPixels([&](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
         auto const [nearTop, nearBottom] = RedRows(pixels, w);
@@ -619,8 +621,8 @@ TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscape
     ASSERT_NE(render, 0ul) << product.logs();
     testing::XWindow const view(static_cast<std::uint32_t>(render));
     ASSERT_TRUE(view.waitForPixels(ConsoleShown(false))) << "the view without the console first";
-    std::string const focus = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
-                              + std::to_string(render) + " 300 200 click 1";
+    ASSERT_TRUE(vistrel::testing::BringToFront(main));
+    std::string const focus = "xdotool mousemove --window " + std::to_string(render) + " 300 200 click 1";
     ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
     auto const press = [](char const* keys) {
         std::string const command = std::string("xdotool key --clearmodifiers ") + keys;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopWindows.h"
 #include "StudioInHost.h"
 #include "Utilities/Path.h"
 #include "XWindow.h"
@@ -62,7 +63,7 @@ BannerWhite WhiteOfTheBanner(std::vector<testing::XWindow::Pixel> const& pixels,
 
 // How the person ends the welcome window at one start: a command of the studio's test channel,
 // or (starting with "xdotool") real X input into the window once the window manager has
-// activated it (WINDOW stands for its X window).
+// activated it.
 struct Closing {
     char const* name;
     char const* input;
@@ -71,9 +72,8 @@ struct Closing {
 TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTicked)
 {
     // The box first has the keyboard's focus: Space ticks it, Escape closes the window.
-    for (Closing const& closing :
-         {Closing{"Close button", "click FirstTips/closeButton"},
-          Closing{"Space and Escape", "xdotool windowactivate --sync WINDOW key space Escape"}}) {
+    for (Closing const& closing : {Closing{"Close button", "click FirstTips/closeButton"},
+                                   Closing{"Space and Escape", "xdotool key space Escape"}}) {
         SCOPED_TRACE(closing.name);
         PersonsStart product;
         ASSERT_TRUE(product.ready()) << product.logs();
@@ -83,12 +83,11 @@ TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTi
         // The window manager has mapped it on the screen, a window of its own beside the main
         // window (none of the studio's windows is its parent) that holds up no other, whole on
         // the screen.
-        std::string windows;
         // Of this studio's process: other products on the same display show the same window.
-        ASSERT_TRUE(CommandOutput("xdotool search --sync --all --onlyvisible --pid "
-                                      + std::to_string(product.studioPid()) + " --name '^How To Get Started$'",
-                                  windows));
-        std::string const window = windows.substr(0, windows.find('\n'));
+        std::vector<unsigned long> const windows = vistrel::testing::FindWindows(
+            {"--all", "--onlyvisible", "--pid", std::to_string(product.studioPid()), "--name", "^How To Get Started$"});
+        ASSERT_FALSE(windows.empty()) << "no window \"How To Get Started\" of the studio showed";
+        std::string const window = std::to_string(windows.front());
         std::string transient;
         CommandOutput("xprop -id " + window + " WM_TRANSIENT_FOR", transient);
         EXPECT_EQ(transient.find("window id"), std::string::npos) << transient;
@@ -110,11 +109,9 @@ TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTi
         }));
         EXPECT_EQ(white.edge, 0) << "white pixels of the title at the banner's left edge";
 
-        std::string input = closing.input;
+        std::string const input = closing.input;
         if (input.rfind("xdotool", 0) == 0) {
-            for (std::size_t at = input.find("WINDOW"); at != std::string::npos; at = input.find("WINDOW")) {
-                input.replace(at, 6, window);
-            }
+            ASSERT_TRUE(vistrel::testing::BringToFront(windows.front()));
             std::string ignored;
             ASSERT_TRUE(CommandOutput(input, ignored)) << input;
         } else {

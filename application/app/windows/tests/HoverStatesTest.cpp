@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <vector>
+
+#include "DesktopWindows.h"
+
 #include "gui/HoverRefreshFilter.h"
 #include "gui/Widget.h"
 #include "macos/WindowManager.h"
@@ -37,11 +41,9 @@ TEST(HoverRefresh, AnApplicationThatLosesTheFocusShowsNothingHovered)
                 {QStringLiteral("-geometry"), QStringLiteral("+0+0"), QStringLiteral("takes the focus")});
     ASSERT_TRUE(other.waitForStarted(5000));
     // A person clicks into the other window: it is activated as the window manager does.
-    QProcess activate;
-    activate.start(QStringLiteral("xdotool"),
-                   {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"),
-                    QStringLiteral("Xmessage"), QStringLiteral("windowactivate")});
-    ASSERT_TRUE(activate.waitForFinished(10000));
+    std::vector<unsigned long> const others = vistrel::testing::FindWindows({"--onlyvisible", "--class", "Xmessage"});
+    ASSERT_FALSE(others.empty()) << "the other program's window did not show";
+    ASSERT_TRUE(vistrel::testing::BringToFront(others.front()));
     bool const inactive =
         QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 10000);
     EXPECT_TRUE(inactive) << "the other program's window did not take the focus";
