@@ -25,20 +25,32 @@ check(main.length == 1, "one host window on the screen: #{main.inspect}")
 
 def to_front(window) = OwnDisplay.activate(window)
 
-# A person answers the file dialog of that title: types the path (over the proposed name) and
-# presses Return. The dialog is modal: the host waits in it, so the answer comes from a process
-# of its own; the test waits for what the answer makes the host do, then for that process.
-def answer_dialog(title, path)
-  Process.spawn('sh', '-c', 'xdotool search --sync --onlyvisible --name "^$1\$" windowactivate --sync type --delay 20 "$2" && ' \
-                            'xdotool key Return', 'answer', title, path)
+# A person answers a window of that title: brings it to the front, types the text if there is one
+# and presses the keys. The host's dialogs are modal: the host waits in them, so the answer comes
+# from a thread of the test's own, each of its waits bounded; the test waits for what the answer
+# makes the host do, then for the thread, which tells whether it found the window and answered.
+def answer_window(title, *keys, text: nil)
+  Thread.new do
+    window = nil
+    (WAIT * 20).times do
+      break if (window = OwnDisplay.viewable_windows(title).first)
+
+      sleep 0.05
+    end
+    window && OwnDisplay.activate(window, limit: WAIT) &&
+      (text.nil? || system('xdotool', 'type', '--delay', '20', text)) && OwnDisplay.keys(*keys)
+  end
 end
+
+# A file dialog answered with the path (typed over the proposed name) and Return.
+def answer_dialog(title, path) = answer_window(title, 'Return', text: path)
 
 # The keys open the dialog; the block tells when the host has done what was asked.
 def in_dialog(title, path, keys, what, &done)
   typist = answer_dialog(title, path)
   OwnDisplay.keys(*keys)
   check(UI.run_until(WAIT, &done), what)
-  Process.wait(typist)
+  check(typist.value, "the #{title} dialog is answered")
 end
 
 # Ctrl+O: the open dialog, the model's path, Return.
@@ -126,7 +138,7 @@ typist = answer_dialog('Open Model', damaged)
 OwnDisplay.keys('ctrl+o')
 box = nil
 check(UI.run_until(WAIT) { (box = (OwnDisplay.viewable_windows('SketchUp') - main).first) }, 'a message box shows')
-Process.wait(typist)
+check(typist.value, 'the open dialog is answered')
 check(UI.messages.last.start_with?('The model could not be opened: damaged.glb:'), "it says why: #{UI.messages.last}")
 OwnDisplay.keys('Return')
 check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('SketchUp') == main }, 'OK closes the message box')
@@ -137,21 +149,20 @@ check(model.title == 'garden' && model.pages.length == 2, 'the open model stays'
 model.start_operation('Add View')
 model.pages.add('Terrace')
 model.commit_operation
-# The question is modal like the file dialogs: its key comes from a process of its own.
+# The question is modal like the file dialogs: its key comes from a thread of the test's own.
 close_and_answer = lambda do |key|
-  answerer = Process.spawn('sh', '-c', 'xdotool search --sync --onlyvisible --name "^Save Changes$" windowactivate --sync && ' \
-                                      'xdotool key "$1"', 'answer', key)
+  answerer = answer_window('Save Changes', key)
   to_front(main.first)
   OwnDisplay.keys('alt+F4')
   answerer
 end
 answerer = close_and_answer.call('Escape')
-check(UI.run_until(WAIT) { Process.wait(answerer, Process::WNOHANG) }, 'closing asks about the changes')
+check(UI.run_until(WAIT) { !answerer.alive? } && answerer.value, 'closing asks about the changes')
 check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('Save Changes').empty? }, 'Cancel takes the question away')
 check(!Sketchup.quit? && model.modified?, 'and the host goes on')
 answerer = close_and_answer.call('Return')
 check(UI.run_until(WAIT) { Sketchup.quit? }, 'Yes ends the host')
-Process.wait(answerer)
+check(answerer.value, 'the question is answered')
 check(!model.modified? && JSON.parse(File.read(saved))['extras']['vistrel']['pages'].map { |p| p['name'] }.include?('Terrace'),
       'once the document is saved with the new view')
 puts 'PASSED'
