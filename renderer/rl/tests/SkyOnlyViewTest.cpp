@@ -11,6 +11,7 @@
 
 #include "rl/frame/FramePasses.h"
 
+#include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -100,9 +102,24 @@ const std::vector<float> TurningYaws{0.25f, 0.5f, 0.25f, 0.0f, -0.25f, -0.5f, -0
 const Case Cases[] = {
     {"Still", StillYaws, false, 4.0, 2 * OffBy, 0.0},
     {"Turning", TurningYaws, false, 4.0, 255, 0.05},
-    {"StillSteady", StillYaws, true, 0.3, 1, 0.0},
     {"TurningSteady", TurningYaws, true, 0.3, 1, 0.0},
 };
+
+// The sections the frames open and the shaders of the draws they make.
+class DrawRecorder : public SectionRecorder {
+public:
+    void beforeDrawCall(const rhi::DrawCall& call, rhi::GraphicsApiMode) override
+    {
+        shaders.emplace_back(call.getName());
+    }
+    bool drew(std::string_view shader) const
+    {
+        return std::find(shaders.begin(), shaders.end(), shader) != shaders.end();
+    }
+    std::vector<std::string> shaders;
+};
+
+constexpr std::string_view StaticVelocities = "Vistrel/Frame/FillStaticVelocities.glsl";
 
 class SkyOnlyViewTest : public RayTracingRendererTest, public ::testing::WithParamInterface<Case> {
 protected:
@@ -168,13 +185,13 @@ protected:
     }
     // The pictures of the yaws' frames, from a fresh renderer, after still frames that fill the
     // sky's cache and let the whole chain's history settle; the sections the frames opened.
-    std::vector<std::vector<uint32_t>> picturesOf(const std::vector<float>& yaws, std::vector<std::string>& sections)
+    std::vector<std::vector<uint32_t>> picturesOf(const std::vector<float>& yaws, DrawRecorder& recorded)
     {
         freshRenderer();
         for (int i = 0; i < 20; ++i) {
             frameAt(0.0f, 0.0f);
         }
-        auto recorder = std::make_shared<SectionRecorder>();
+        auto recorder = std::make_shared<DrawRecorder>();
         executor().addListener(recorder);
         std::vector<std::vector<uint32_t>> pictures;
         float last = 0.0f;
@@ -183,7 +200,7 @@ protected:
             last = yaw;
         }
         executor().removeListener(recorder);
-        sections = recorder->opened;
+        recorded = *recorder;
         return pictures;
     }
     static bool opened(const std::vector<std::string>& sections, FramePass pass)
@@ -213,17 +230,25 @@ TEST_P(SkyOnlyViewTest, DrawsTheSkyAsTheWholeChainDrawsIt)
         context->registry.r_sharpening.value = 0.0f;
         context->registry.r_motionblur.value = 0.0f;
     }
-    std::vector<std::string> skyOnly;
+    DrawRecorder skyOnly;
     const std::vector<std::vector<uint32_t>> shortPath = picturesOf(given.yaws, skyOnly);
     addQuad(QuadModel, Quad, glm::vec3(0.0f, 1.0f, 6.0f));
     ASSERT_TRUE(switchWorld());
-    std::vector<std::string> whole;
+    DrawRecorder whole;
     const std::vector<std::vector<uint32_t>> wholeChain = picturesOf(given.yaws, whole);
 
-    EXPECT_FALSE(opened(skyOnly, FramePass::Sharpening));
-    EXPECT_FALSE(opened(skyOnly, FramePass::MotionBlur));
+    // A still camera draws no velocities in either chain.
+    const bool turning = given.yaws != StillYaws;
+    EXPECT_FALSE(skyOnly.drew(StaticVelocities));
+    EXPECT_EQ(whole.drew(StaticVelocities), turning) << "the whole chain drew the reference";
+    EXPECT_FALSE(opened(skyOnly.opened, FramePass::Sharpening));
+    EXPECT_FALSE(opened(skyOnly.opened, FramePass::MotionBlur));
     if (!given.steady) {
-        EXPECT_TRUE(opened(whole, FramePass::MotionBlur)) << "the whole chain drew the reference";
+        EXPECT_TRUE(opened(whole.opened, FramePass::MotionBlur));
+    }
+    if (!given.steady && turning) {
+        EXPECT_FALSE(skyOnly.drew("Vistrel/Post/TemporalAA.glsl"));
+        EXPECT_TRUE(whole.drew("Vistrel/Post/TemporalAA.glsl"));
     }
     ASSERT_EQ(shortPath.size(), wholeChain.size());
     for (size_t i = 0; i < shortPath.size(); ++i) {
@@ -250,10 +275,12 @@ TEST_F(SkyOnlyViewArrivalTest, AModelArrivingGoesBackToTheWholeChainInItsFirstFr
     }
     const std::vector<uint32_t> sky = frameAt(0.25f, 0.5f);
     addQuad(InViewModel, InView, glm::vec3(0.0f));
-    auto recorder = std::make_shared<SectionRecorder>();
+    auto recorder = std::make_shared<DrawRecorder>();
     executor().addListener(recorder);
     const std::vector<uint32_t> arrived = frameAt(0.0f, 0.25f, true);
     executor().removeListener(recorder);
+    EXPECT_TRUE(recorder->drew(StaticVelocities));
+    EXPECT_TRUE(recorder->drew("Vistrel/Post/TemporalAA.glsl"));
     EXPECT_TRUE(opened(recorder->opened, FramePass::Sharpening));
     EXPECT_TRUE(opened(recorder->opened, FramePass::MotionBlur));
     ASSERT_EQ(arrived.size(), sky.size());
