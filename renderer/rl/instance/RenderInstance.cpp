@@ -98,7 +98,8 @@ void RenderInstance::setCamera(const world::Camera& camera, IWatchdog* watchdog,
                                float upscaleFactor)
 {
     RenderInstanceBase::setCamera(camera, watchdog, subsampleFactor, upscaleFactor);
-    jitterCameraAndUpdateBuffer(m_renderingMode, m_temporalAA);
+    m_skyOnly = showsOnlySky();
+    jitterCameraAndUpdateBuffer(m_renderingMode, m_temporalAA, !m_skyOnly);
 }
 
 float RenderInstance::lodBias() const
@@ -231,6 +232,11 @@ void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene, const
     }
     const bool stretched = currentCamera.isUpsamplingActive()
                            || current.getTargetTextureResolution() != scene.getTargetTextureResolution();
+    if (m_skyOnly && !stretched) {
+        // The sky has no edges to resolve: its composed picture is the frame's scene.
+        current = scene;
+        return;
+    }
     const rhi::RenderTarget& history = m_sceneBuffer[SceneBufferTarget::LAST];
     const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture();
     if (registry.r_tempAa.value && !stretched && history.isTexture() && exposure && cameraBuffer.buffer) {
@@ -336,7 +342,7 @@ RenderInstance::Result RenderInstance::startPipeline()
     });
 
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
-    m_motionBlurVelocityTarget = gBuffer[GBufferTarget::VELOCITY];
+    m_motionBlurVelocityTarget = m_skyOnly ? rhi::RenderTarget() : gBuffer[GBufferTarget::VELOCITY];
     m_sceneDrawnThisFrame = true;
     if (m_captureProcess == NoCapture && m_renderingMode.isConvergenceCompleteThisFrame()) {
         m_convergedGBuffer.emplace(gBuffer);

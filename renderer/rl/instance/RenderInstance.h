@@ -332,6 +332,10 @@ private:
     // Whether the world has anything to draw into the view's G-buffer (a model entity).
     // Without it no pixel is a surface: the traced light would land nowhere and is not traced.
     bool sceneHasSurfaces() const;
+    // Whether the view shows the sky alone: no surface in the world, one eye, no capture and no
+    // depth of field. Such a frame has no edges to anti-alias or sharpen and nothing whose motion
+    // blurs: it draws the sky through the fog, bloom, exposure and tone mapping, unjittered.
+    bool showsOnlySky() const;
     // What the GI pipeline traces this frame's view from.
     gi::GiFrameInputs giFrameInputs(const GBuffer& gBuffer) const;
     // The ambient occlusion that darkens the sky's light; null where the detail level turns
@@ -442,6 +446,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_lastFinalImage;
     // startPipeline drew the scene of this frame (a skipped frame measures no histogram).
     bool m_sceneDrawnThisFrame = false;
+    // This frame's showsOnlySky, taken when its camera is set.
+    bool m_skyOnly = false;
     // The G-buffer of the frame that completed the convergence, until the capture's pipelines
     // are made over its targets.
     std::optional<GBuffer> m_convergedGBuffer;

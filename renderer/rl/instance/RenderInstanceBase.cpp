@@ -340,10 +340,10 @@ rhi::RenderTargetParameters RenderInstanceBase::FinalImageParameters(const char*
 }
 
 void RenderInstanceBase::jitterCameraAndUpdateBuffer(const RenderingMode& renderingMode,
-                                                     const post::TemporalAA& temporalAA)
+                                                     const post::TemporalAA& temporalAA, bool jitter)
 {
     const unsigned sampleIndex = renderingMode.currentFrameSampleIndex();
-    if (registry.r_tempAa.value) {
+    if (jitter && registry.r_tempAa.value) {
         const bool accumulating =
             renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
         currentCamera.jitterFrustum(

@@ -104,9 +104,10 @@ public:
 
 protected:
     bool isAnimatedVegetation(GeometryType geometry) const;
-    // The current camera jittered for temporal anti-aliasing (r_tempAa), then the camera buffer of
-    // the frame.
-    void jitterCameraAndUpdateBuffer(const RenderingMode& renderingMode, const post::TemporalAA& temporalAA);
+    // The current camera jittered for temporal anti-aliasing (r_tempAa and `jitter`), then the
+    // camera buffer of the frame.
+    void jitterCameraAndUpdateBuffer(const RenderingMode& renderingMode, const post::TemporalAA& temporalAA,
+                                     bool jitter = true);
 
     const CVarRegistry& registry;
     ISceneRenderingManager& sceneRenderingManager;

@@ -83,8 +83,10 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
                  FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
              seconds = toneMap(result);
          }},
-        {FramePass::Sharpening, registry.r_sharpening.value > 0.0f, [&] { result = sharpenInteractive(result); }},
-        {FramePass::MotionBlur, registry.r_motionblur.value > 0.0f, [&] { result = motionBlur(result, seconds); }},
+        {FramePass::Sharpening, registry.r_sharpening.value > 0.0f && !m_skyOnly,
+         [&] { result = sharpenInteractive(result); }},
+        {FramePass::MotionBlur, registry.r_motionblur.value > 0.0f && !m_skyOnly,
+         [&] { result = motionBlur(result, seconds); }},
         {FramePass::FocusIndicator,
          m_dofIndicator.isVisible() && m_captureProcess == NoCapture && m_viewDepthTarget.isTexture(),
          [&] { m_dofIndicator.render(result, currentCamera, cameraBuffer.buffer, m_viewDepthTarget); }},

@@ -51,7 +51,10 @@ GBuffer RenderInstance::fillGBuffer()
     properties.materialFlags = preZ ? 6 : 7;
     gBufferGeometryPass(gBuffer, properties, cameraBuffer);
     gBufferGrassPass(gBuffer);
-    gBufferStaticVelocitiesPass(gBuffer);
+    // A view of the sky alone reads no velocities: nothing anti-aliases or blurs it.
+    if (!m_skyOnly) {
+        gBufferStaticVelocitiesPass(gBuffer);
+    }
     return gBuffer;
 }
 

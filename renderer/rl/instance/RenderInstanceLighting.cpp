@@ -31,6 +31,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <limits>
 #include <optional>
 
 namespace vistrel::renderer::rl {
@@ -167,6 +168,14 @@ bool RenderInstance::sceneHasSurfaces() const
     // The grass, too, is drawn from model entities.
     const auto* scene = dynamic_cast<const SceneRenderingManager*>(&sceneRenderingManager);
     return !scene || scene->holdsModelEntities();
+}
+
+bool RenderInstance::showsOnlySky() const
+{
+    constexpr int NoCapture = 0;
+    const bool stereo = m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled();
+    const bool depthOfField = currentCamera.getDofAmount() > std::numeric_limits<float>::min();
+    return !sceneHasSurfaces() && !stereo && m_captureProcess == NoCapture && !depthOfField;
 }
 
 gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
