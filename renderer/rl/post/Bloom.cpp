@@ -27,25 +27,25 @@ rhi::SamplerSpecification linearClamp()
                                      rhi::TextureWrapMode::CLAMP_TO_EDGE);
 }
 
-// Level i of the chain: 2^-(i + 1) of the scene in both axes, in the scene's resolution type (an
-// absolute scene gives absolute levels of that share of its size).
+// Level i of the chain: FirstLevelHeight / 2^i texels high, with the scene's aspect, whatever the
+// scene's size. Each level's texel, and so the bloom's spread, is the same share of the picture at
+// every size (a lens's bloom); a picture of twice FirstLevelHeight lines keeps half its size per level.
+glm::uvec2 chainLevelSize(glm::uvec2 scene, unsigned level)
+{
+    const glm::vec2 size = glm::vec2(glm::max(scene, glm::uvec2(1)));
+    const float scale = std::ldexp(Bloom::FirstLevelHeight / size.y, -int(level));
+    return glm::max(glm::uvec2(glm::ceil(size * scale)), glm::uvec2(1));
+}
+
 rhi::RenderTarget chainTarget(rhi::RenderTargetManager& manager, const rhi::RenderTarget& scene, const char* prefix,
                               unsigned level)
 {
-    const float scale = std::ldexp(1.0f, -int(level + 1));
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = rhi::TextureFormat::RGBA_16F;
     texture.samplerSpec = linearClamp();
-    const rhi::ResolutionType type = scene.getResolutionType();
-    glm::vec2 ratio(scale);
-    if (type == rhi::ResolutionType::Absolute) {
-        const glm::uvec2 size =
-            glm::max(glm::uvec2(glm::ceil(glm::vec2(scene.getTargetTextureResolution()) * scale)), glm::uvec2(1));
-        texture.resolution = glm::uvec3(size, 0);
-        ratio = glm::vec2(1.0f);
-    }
-    return manager.getTextureForRenderTarget(
-        rhi::RenderTargetParameters(std::string(prefix) + std::to_string(level), texture, type, ratio));
+    texture.resolution = glm::uvec3(chainLevelSize(scene.getTargetTextureResolution(), level), 0);
+    return manager.getTextureForRenderTarget(rhi::RenderTargetParameters(
+        std::string(prefix) + std::to_string(level), texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
 }
 
 rhi::RenderTargetWithFlags discardInto(const rhi::RenderTarget& target)
@@ -137,8 +137,9 @@ void Bloom::downscaleSceneBuffer(const world::Camera& camera, const std::shared_
     lighting::setScreenPassState(call, rhi::BlendState());
 
     BlurDownsampleParams block;
-    block.texelSize = 1.0f / glm::vec2(glm::max(scene.getTargetTextureResolution(), glm::uvec2(1)));
     for (unsigned level = 0; level < Levels; ++level) {
+        // The four bilinear taps lie at the corners of the target texel, half of one from its middle.
+        block.texelSize = 0.5f / glm::vec2(downsampled[level].getTargetTextureResolution());
         call.setRenderTargets(discardInto(downsampled[level]));
         if (level == 0) {
             call.uniformSampler("SourceTexture", scene, linearClamp());
@@ -152,7 +153,6 @@ void Bloom::downscaleSceneBuffer(const world::Camera& camera, const std::shared_
         block.level = float(level);
         call.attachResource("BlurDownsampleParams", rhi::DataBlock<64>::fromValue(block));
         executor.executeDrawCall(call);
-        block.texelSize *= 2.0f;
     }
 }
 

@@ -37,6 +37,9 @@ public:
     enum class BloomFlags : uint32_t { Default = 0, NoLensFlare = 1 };
 
     static constexpr unsigned Levels = 5;
+    // The chain's first level is this many texels high at every picture size (half of 720 lines):
+    // the bloom spreads over the same share of the picture whatever its size.
+    static constexpr float FirstLevelHeight = 360.0f;
     static constexpr const char* LensStarFile = "Vistrel/Common/lensstar.png";
 
     // "BlurDownsampleParams", 12 bytes.

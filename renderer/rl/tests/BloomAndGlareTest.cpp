@@ -129,22 +129,60 @@ TEST_F(BloomAndGlareTest, BloomSpreadsABrightSquareOverItsSurroundingsFadingWith
     const rhi::RenderTarget result =
         bloom.renderIntoRT(frontCamera(Size), nullptr, scene, post::Bloom::BloomFlags::NoLensFlare);
     ASSERT_TRUE(result.isValid());
-    EXPECT_EQ(result.getTargetTextureResolution(), Size / 2u);
+    const glm::uvec2 first = result.getTargetTextureResolution();
+    EXPECT_EQ(first, glm::uvec2(unsigned(post::Bloom::FirstLevelHeight))) << "the first level, square as the scene";
 
     const std::vector<glm::vec4> texels = readColours(result);
-    const glm::uvec2 half = Size / 2u;
-    const float centre = luminance(texels, half, glm::uvec2(16, 16));
-    const float near = luminance(texels, half, glm::uvec2(16, 22));
-    const float far = luminance(texels, half, glm::uvec2(16, 31));
-    const float corner = luminance(texels, half, glm::uvec2(0, 0));
+    // The points 16, 18 and 20 of 32 down the middle of the first level: the square's middle,
+    // beside its edge and an eighth of the picture from its middle.
+    const auto at = [&](unsigned y) { return luminance(texels, first, first * glm::uvec2(16, y) / 32u); };
+    const float centre = at(16);
+    const float near = at(18);
+    const float far = at(20);
+    const float corner = luminance(texels, first, glm::uvec2(0, 0));
     EXPECT_GT(centre, near);
     EXPECT_GT(near, far);
-    EXPECT_GT(far, corner * 0.999f);
+    EXPECT_GT(far, corner);
     EXPECT_GT(near, 0.0f) << "the light spreads beyond the square";
     // The weight of the bloom: 0.15^1.5 * 0.7 of the mean of the chain's levels.
     EXPECT_LT(centre, 150.0f * 0.05f);
     for (const glm::vec4& texel : texels) {
         ASSERT_TRUE(std::isfinite(texel.r) && std::isfinite(texel.g) && std::isfinite(texel.b));
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A lens spreads light over a share of the picture whatever its size: the bloom of a bright lower
+// half, at a share of the height above its edge, over the bloom deep inside it, is the same at a
+// small and at a three times larger picture.
+TEST_F(BloomAndGlareTest, BloomSpreadsOverTheSameShareOfThePictureAtEverySize)
+{
+    post::Bloom bloom(executor(), context->registry, *textures, m_renderTargets);
+    const float shares[] = {1.0f / 32.0f, 1.0f / 16.0f, 1.0f / 8.0f};
+    std::vector<std::vector<float>> profiles;
+    for (const glm::uvec2 size : {glm::uvec2(128, 64), glm::uvec2(384, 192)}) {
+        const rhi::RenderTarget scene = brightSquare(glm::vec2(0.0f, float(size.y / 2u)), glm::vec2(size),
+                                                     glm::vec4(50.0f, 50.0f, 50.0f, 1.0f), size);
+        const rhi::RenderTarget result =
+            bloom.renderIntoRT(frontCamera(size), nullptr, scene, post::Bloom::BloomFlags::NoLensFlare);
+        ASSERT_TRUE(result.isValid());
+        const glm::uvec2 half = result.getTargetTextureResolution();
+        ASSERT_EQ(half.y, unsigned(post::Bloom::FirstLevelHeight)) << "the first level's height at every size";
+        const std::vector<glm::vec4> texels = readColours(result);
+        const float inside = luminance(texels, half, glm::uvec2(half.x / 2u, half.y * 7u / 8u));
+        ASSERT_GT(inside, 0.0f);
+        std::vector<float> profile;
+        for (const float share : shares) {
+            const float y = float(half.y) * (0.5f - share);
+            profile.push_back(luminance(texels, half, glm::uvec2(half.x / 2u, unsigned(y))) / inside);
+        }
+        profiles.push_back(profile);
+    }
+    for (size_t i = 0; i < std::size(shares); ++i) {
+        SCOPED_TRACE(::testing::Message() << shares[i] << " of the height above the edge");
+        EXPECT_GT(profiles[0][i], 0.0f);
+        EXPECT_NEAR(profiles[1][i], profiles[0][i], 0.15f * profiles[0][i])
+            << "small " << profiles[0][i] << ", large " << profiles[1][i];
     }
     EXPECT_EQ(validationErrors(), "");
 }

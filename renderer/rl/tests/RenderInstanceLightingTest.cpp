@@ -8,6 +8,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
+#include "rl/post/Bloom.h"
 
 #include "cvars/CVarRegistry.h"
 #include "rhi/RenderTargetManager.h"
@@ -101,9 +102,10 @@ TEST_F(RenderInstanceLightingTest, EveryFrameLeavesItsBloomAndGlareForToneMappin
     frame();
     const rhi::RenderTarget& bloom = instance->getBloomGlareTarget();
     ASSERT_TRUE(bloom.isValid());
-    EXPECT_EQ(bloom.getTargetTextureResolution(), Size / 2u);
+    const glm::uvec2 first = bloom.getTargetTextureResolution();
+    EXPECT_EQ(first.y, unsigned(post::Bloom::FirstLevelHeight)) << "the bloom's first level";
     const std::vector<glm::vec4> texels = readColours(bloom);
-    EXPECT_GT(texels[4 * 8 + 4].r, 0.0f) << "the cube's glow spreads";
+    EXPECT_GT(texels[(first.y / 2u) * first.x + first.x / 2u].r, 0.0f) << "the cube's glow spreads";
 
     // Bloom off and the sun behind the camera: nothing for tone mapping to add.
     context->registry.r_bloomIntensity.value = 0.0f;
