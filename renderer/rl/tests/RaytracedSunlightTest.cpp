@@ -179,6 +179,27 @@ protected:
         frame(InterruptionRequest::MOVEMENT);
         return readColours(renderer->getRenderInstance(0).getLightBuffer());
     }
+    // A walkthrough frame's light buffer once two frames in a row agree at the lit and the shadowed
+    // pixel: the light on the ground takes frames to settle after the renderer starts, and a loaded
+    // machine shows the first frames before it has.
+    std::vector<glm::vec4> settledMovingFrame()
+    {
+        const auto agree = [](const glm::vec4& a, const glm::vec4& b) {
+            return std::abs(luminance(a) - luminance(b)) <= 0.002f * luminance(b);
+        };
+        std::vector<glm::vec4> last = movingFrame();
+        for (int i = 0; i < 100; ++i) {
+            std::vector<glm::vec4> next = movingFrame();
+            const bool settled = next.size() == last.size() && next.size() > LitPixel && next.size() > ShadowPixel
+                                 && agree(next[LitPixel], last[LitPixel])
+                                 && agree(next[ShadowPixel], last[ShadowPixel]);
+            last = std::move(next);
+            if (settled) {
+                break;
+            }
+        }
+        return last;
+    }
     // The pixels that one picture and not the other holds dark.
     static int differing(const std::vector<bool>& a, const std::vector<bool>& b)
     {
@@ -225,7 +246,7 @@ TEST_F(RaytracedSunlightTest, TheTracedShadowFallsWhereTheShadowMapsPutIt)
 {
     ASSERT_TRUE(renderer->getRaytracedSunlight());
     frame();
-    const std::vector<glm::vec4> mapped = movingFrame();
+    const std::vector<glm::vec4> mapped = settledMovingFrame();
     ASSERT_EQ(mapped.size(), size_t(FrameSize.x * FrameSize.y));
     EXPECT_EQ(traces(), 0u) << "r_rtxSunLight 0";
 
