@@ -141,9 +141,7 @@ run_ctest() {
 warm_status=0
 run_ctest -R "$warm_tests" -j "$warm_jobs" | tee "$warm_log" || warm_status=$?
 warm_end=$(date +%s)
-# One test more than the cores: on two pinned cores the window tests, which wait on the studio,
-# its host and the X server, kept 1.3 to 1.7 of the cores busy with two side by side.
-test_jobs=$(($(nproc) + 1))
+test_jobs=$(nproc)
 if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   test_jobs=$(jobs_for_memory 2048)
 fi
