@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace vistrel::mainjob {
 namespace {
@@ -25,6 +28,23 @@ using testing::HostRun;
 std::filesystem::path pictureFolder()
 {
     return vistrel::testing::runRoot() / "pictures";
+}
+
+// Closes the render window as a person does, with the close button of its frame (what a window
+// manager sends then), until the host says it was closed. While the loading's modal progress
+// window is up, the main window takes no close: like a person, click again. A later click may find
+// the window already going.
+bool closeRenderWindow(HostRun& run, std::uint32_t window)
+{
+    if (!Vistrel::testing::XWindow(window).requestClose()) {
+        return false;
+    }
+    bool closed = run.waitForLine("host: the render window was closed", 2s).has_value();
+    for (int click = 1; click < 30 && !closed; ++click) {
+        Vistrel::testing::XWindow(window).requestClose();
+        closed = run.waitForLine("host: the render window was closed", 2s).has_value();
+    }
+    return closed;
 }
 
 TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
@@ -83,16 +103,7 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
         static_cast<std::uint32_t>(std::stoul(shown->substr(shown->find("(X window ") + 10), nullptr, 16));
     ASSERT_NE(run.applicationPid(), 0);
 
-    // What a window manager sends when its close button is clicked. While the loading's modal
-    // progress window is up, the main window takes no close: like a person, click again.
-    // A later click may find the window already going.
-    ASSERT_TRUE(Vistrel::testing::XWindow(window).requestClose());
-    bool closed = run.waitForLine("host: the render window was closed", 2s).has_value();
-    for (int click = 1; click < 30 && !closed; ++click) {
-        Vistrel::testing::XWindow(window).requestClose();
-        closed = run.waitForLine("host: the render window was closed", 2s).has_value();
-    }
-    EXPECT_TRUE(closed) << run.logs();
+    EXPECT_TRUE(closeRenderWindow(run, window)) << run.logs();
     std::optional<int> const exit = run.waitForExit(60s);
     ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
     EXPECT_EQ(*exit, 0) << run.logs();
@@ -104,12 +115,53 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
         << run.logs();
 }
 
+// The welcome window's title as the application shows it in `language`: its translation in the
+// file the application ships for that language, or its own text in en-US.
+std::string welcomeTitle(std::string const& language)
+{
+    std::string const source = "How To Get Started";
+    if (language == "en-US") {
+        return source;
+    }
+    std::filesystem::path const file = vistrel::testing::sourceDir() / "application" / "app" / "resources"
+                                       / "translations" / ("Vistrel.QtApplication." + language + ".ts");
+    std::ifstream in(file);
+    std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t const message = text.find("<source>" + source + "</source>");
+    std::size_t const open = text.find("<translation", message);
+    std::size_t const begin = text.find('>', open);
+    std::size_t const end = text.find("</translation>", begin);
+    if (message == std::string::npos || open == std::string::npos || begin == std::string::npos
+        || end == std::string::npos) {
+        ADD_FAILURE() << file << " translates no '" << source << "'";
+        return source;
+    }
+    return text.substr(begin + 1, end - begin - 1);
+}
+
+// The X windows whose title is exactly `title` (xdotool's search of the display's windows).
+std::vector<std::uint32_t> windowsTitled(std::string const& title)
+{
+    std::vector<std::uint32_t> found;
+    std::string const command = "xdotool search --name '^" + title + "$' 2>/dev/null";
+    if (FILE* const search = ::popen(command.c_str(), "r")) {
+        unsigned long id = 0;
+        while (std::fscanf(search, "%lu", &id) == 1) {
+            found.push_back(static_cast<std::uint32_t>(id));
+        }
+        ::pclose(search);
+    }
+    return found;
+}
+
 // The job in the language a person chose (General settings > Preferences > Language, which the
-// settings file keeps), one ctest case for each language the application ships (see
-// CMakeLists.txt): the host starts the application with the plug-in's start button, whose title
-// follows the language, and closes the welcome window, whose title does too. The application comes
-// up, loads its translation and shows the house and its edit, as the checker sees them.
-TEST(MainJobInLanguage, ComesUpAndShowsTheHouse)
+// settings file keeps), one ctest case for each language the application ships and its own
+// (en-US; see CMakeLists.txt): the host starts the application with the plug-in's start button,
+// whose title follows the language; the application loads its translation, shows the model in its
+// render view and, at this first start, its welcome window titled in that language. The person
+// closes the welcome window and the render window, and the job ends cleanly. What the pictures of
+// the job show is checked on the job in the default language (MainJobPictures).
+TEST(MainJobInLanguage, ComesUpInThatLanguageAndEndsCleanly)
 {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no display: run under xvfb-run";
@@ -123,30 +175,37 @@ TEST(MainJobInLanguage, ComesUpAndShowsTheHouse)
     std::ofstream(home / ".config/Vistrel/VistrelApp/settings.json")
         << R"({"properties":{"language":")" << language << R"("}})";
     ::setenv("HOME", home.c_str(), 1);
-    std::filesystem::path const pictures = vistrel::testing::runRoot() / ("pictures-" + language);
-    std::filesystem::remove_all(pictures);
+    std::string const title = welcomeTitle(language);
 
-    HostRun run(HostRun::sampleHouseScript(), {"--pictures", pictures.string()},
-                vistrel::testing::runRoot() / ("logs-" + language), {}, HostRun::RenderView::Small);
-    EXPECT_TRUE(run.waitForLine("picture before the edit: ", 180s)) << "no first picture";
-    std::optional<int> const exit = run.waitForExit(90s);
+    // An empty run root: the studio starts as at a person's first start, with its welcome window
+    // (a test run's studio leaves it out of the pictures).
+    HostRun run(HostRun::sampleHouseScript(), {}, vistrel::testing::runRoot() / ("logs-" + language),
+                {{"VISTREL_TEST_RUN_ROOT", ""}}, HostRun::RenderView::Small);
+    // Printed once the render window holds its view and the renderer has switched to the model.
+    std::optional<std::string> const shown = run.waitForLine("(X window 0x", 180s);
+    ASSERT_TRUE(shown) << run.logs();
+    std::uint32_t const window =
+        static_cast<std::uint32_t>(std::stoul(shown->substr(shown->find("(X window ") + 10), nullptr, 16));
+    ASSERT_NE(run.applicationPid(), 0);
+
+    std::vector<std::uint32_t> welcome;
+    auto const until = std::chrono::steady_clock::now() + 60s;
+    while ((welcome = windowsTitled(title)).empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(welcome.size(), 1u) << "no one welcome window titled '" << title << "'\n" << run.logs();
+    Vistrel::testing::XWindow const tips(welcome.front());
+    EXPECT_EQ(tips.caption(), title);
+    // Closed as a person closes it, with its frame's close button.
+    EXPECT_TRUE(tips.requestClose());
+    EXPECT_TRUE(tips.waitForViewable(false, 30s)) << "the welcome window did not close";
+
+    EXPECT_TRUE(closeRenderWindow(run, window)) << run.logs();
+    std::optional<int> const exit = run.waitForExit(60s);
     ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
     EXPECT_EQ(*exit, 0) << run.logs();
+    EXPECT_TRUE(HostRun::waitForProcessEnd(run.applicationPid(), 30s)) << "the application did not end";
     EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR")) << "a translation that did not load, or another error";
-
-    std::string error;
-    Picture const before = Picture::readPng(pictures / "house-before-edit.png", error);
-    ASSERT_FALSE(before.empty()) << error;
-    Picture const after = Picture::readPng(pictures / "house-after-edit.png", error);
-    ASSERT_FALSE(after.empty()) << error;
-    std::string area;
-    std::getline(std::ifstream(pictures / "render-area.txt"), area);
-    int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(Picture::parseArea(area, x, y, width, height)) << "render-area.txt: '" << area << "'";
-    for (std::string const& failure : PictureChecker(SampleHouseScene::sample())
-                                          .check(before.crop(x, y, width, height), after.crop(x, y, width, height))) {
-        ADD_FAILURE() << failure;
-    }
     if (HasFailure()) {
         std::cout << run.logs();
     }
