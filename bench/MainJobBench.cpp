@@ -1102,6 +1102,107 @@ std::optional<PictureConvergence> pictureConvergence(std::vector<vistrel::bench:
     return convergence;
 }
 
+// The 1 m box 3 m before the house's front, model 2 (the house is model 1): added on even calls
+// (the first adds its model), taken away on odd ones.
+bool toggleBoxBeforeTheHouse(IVistrel* handle, uint32_t& boxes)
+{
+    if (Vistrel_BeginUpdateWorld(handle) != OK) {
+        return false;
+    }
+    bool done = true;
+    if (boxes % 2 == 0) {
+        Mesh box;
+        auto const v = [](float x, float y, float z) { return VertexBufferApi{4.5f + x, y, 3.0f - z}; };
+        box.quad(v(0, 0, 0), v(1, 0, 0), v(1, 1, 0), v(0, 1, 0));
+        box.quad(v(1, 0, 0), v(1, 0, 1), v(1, 1, 1), v(1, 1, 0));
+        box.quad(v(0, 1, 0), v(1, 1, 0), v(1, 1, 1), v(0, 1, 1));
+        box.quad(v(0, 0, 1), v(0, 0, 0), v(0, 1, 0), v(0, 1, 1));
+        ModelInstanceParams const placement;
+        done = boxes == 0 ? addModelWithInstance(handle, 2, box)
+                          : Vistrel_AddModelInstance(handle, 2, 1, &placement) == OK;
+    } else {
+        done = Vistrel_RemoveModelInstance(handle, 2, 1) == OK;
+    }
+    ++boxes;
+    return done && Vistrel_UpdateWorld(handle, nullptr) == OK && Vistrel_EndUpdateWorld(handle) == OK;
+}
+
+// The frames from a change on, split at the last restart or interruption: the index of the first
+// of the converging frames after it, and the end of the frame before that one.
+struct ConvergenceStart {
+    size_t firstConverging = 0;
+    std::chrono::steady_clock::time_point at;
+};
+ConvergenceStart convergenceStart(std::vector<AccumulationRecorder::Frame> const& frames,
+                                  std::chrono::steady_clock::time_point started)
+{
+    using State = AccumulationRecorder::State;
+    ConvergenceStart start{frames.size(), started};
+    for (size_t i = frames.size(); i-- > 0;) {
+        if (frames[i].state != State::CONVERGING && frames[i].state != State::CONVERGED) {
+            break;
+        }
+        start.firstConverging = i;
+    }
+    if (start.firstConverging > 0 && start.firstConverging <= frames.size()) {
+        start.at = frames[start.firstConverging - 1].ended;
+    }
+    return start;
+}
+
+// VISTREL_BENCH_STATES=1: each frame's accumulation state and end, and each picture's RMSE.
+void printAccumulationStates(std::vector<AccumulationRecorder::Frame> const& frames, PictureConvergence const& pictures,
+                             std::chrono::steady_clock::time_point started)
+{
+    std::string line;
+    for (AccumulationRecorder::Frame const& frame : frames) {
+        line += "RICD"[int(frame.state)];
+        line += std::to_string(int(std::chrono::duration<double, std::milli>(frame.ended - started).count())) + " ";
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    line.clear();
+    for (auto const& [seconds, rmse] : pictures.rmse) {
+        char text[48];
+        std::snprintf(text, sizeof(text), "%.0f:%.4f ", seconds * 1000.0, rmse);
+        line += text;
+    }
+    std::fprintf(stderr, "RMSE against the converged picture, ms:rmse: %s\n", line.c_str());
+}
+
+// The sums over the iterations of what each change took, reported as their means.
+struct CleanTimes {
+    double clean = 0, interruptedFrames = 0, interrupted = 0, convergingFrames = 0, converging = 0;
+    double rmseAt4s = 0, cleanRmse = 0;
+
+    void add(std::vector<AccumulationRecorder::Frame> const& frames, PictureConvergence const& pictures,
+             std::chrono::steady_clock::time_point started, std::chrono::steady_clock::time_point rested)
+    {
+        using Seconds = std::chrono::duration<double>;
+        ConvergenceStart const start = convergenceStart(frames, started);
+        clean += Seconds(rested - started).count();
+        interruptedFrames += double(start.firstConverging);
+        interrupted += Seconds(start.at - started).count();
+        convergingFrames += double(std::count_if(frames.begin() + std::ptrdiff_t(start.firstConverging), frames.end(),
+                                                 [](AccumulationRecorder::Frame const& frame) {
+                                                     return frame.state == AccumulationRecorder::State::CONVERGING;
+                                                 }));
+        converging += Seconds(rested - start.at).count();
+        rmseAt4s += pictures.rmseAt(4.0);
+        cleanRmse += pictures.cleanSeconds(0.01);
+    }
+    void report(benchmark::State& state) const
+    {
+        auto const iterations = static_cast<double>(state.iterations());
+        state.counters["rmse_4s"] = rmseAt4s / iterations;
+        state.counters["clean_rmse_s"] = cleanRmse / iterations;
+        state.counters["clean_s"] = clean / iterations;
+        state.counters["interrupted_frames"] = interruptedFrames / iterations;
+        state.counters["interrupted_s"] = interrupted / iterations;
+        state.counters["converging_frames"] = convergingFrames / iterations;
+        state.counters["converging_s"] = converging / iterations;
+    }
+};
+
 // How long the view of the sample house at night takes to come clean after a small move of the
 // camera (argument 0: 10 cm sideways) or an edit (1: a box placed before the house), at the
 // default level and the view's own settings (the automatic subsampling on): from the change to
@@ -1137,33 +1238,14 @@ void ViewComesClean(benchmark::State& state)
         camera.setPitchYawRoll(0.0f, 0.0f, 0.0f);
         Vistrel_SetCamera(handle, &camera, CAMERA_TRANSITION_NONE, nullptr);
     };
-    // A 1 m box 3 m before the house's front, model 2 (the house is model 1), added or taken away.
     uint32_t boxes = 0;
     auto const change = [&] {
-        if (!edit) {
-            sideways = sideways > 0.0f ? 0.0f : 0.1f;
-            place();
-            return true;
+        if (edit) {
+            return toggleBoxBeforeTheHouse(handle, boxes);
         }
-        if (Vistrel_BeginUpdateWorld(handle) != OK) {
-            return false;
-        }
-        bool done = true;
-        if (boxes % 2 == 0) {
-            Mesh box;
-            auto const v = [](float x, float y, float z) { return VertexBufferApi{4.5f + x, y, 3.0f - z}; };
-            box.quad(v(0, 0, 0), v(1, 0, 0), v(1, 1, 0), v(0, 1, 0));
-            box.quad(v(1, 0, 0), v(1, 0, 1), v(1, 1, 1), v(1, 1, 0));
-            box.quad(v(0, 1, 0), v(1, 1, 0), v(1, 1, 1), v(0, 1, 1));
-            box.quad(v(0, 0, 1), v(0, 0, 0), v(0, 1, 0), v(0, 1, 1));
-            ModelInstanceParams const placement;
-            done = boxes == 0 ? addModelWithInstance(handle, 2, box)
-                              : Vistrel_AddModelInstance(handle, 2, 1, &placement) == OK;
-        } else {
-            done = Vistrel_RemoveModelInstance(handle, 2, 1) == OK;
-        }
-        ++boxes;
-        return done && Vistrel_UpdateWorld(handle, nullptr) == OK && Vistrel_EndUpdateWorld(handle) == OK;
+        sideways = sideways > 0.0f ? 0.0f : 0.1f;
+        place();
+        return true;
     };
     auto const onRenderThread = [&window](std::function<void()> const& function) {
         auto const done = std::make_shared<vistrel::Event>();
@@ -1172,16 +1254,14 @@ void ViewComesClean(benchmark::State& state)
     };
     place();
     Vistrel_WaitForLoopModeIdle(handle);
-    using Recorder = AccumulationRecorder;
-    double clean = 0, interruptedFrames = 0, interrupted = 0, convergingFrames = 0, converging = 0;
-    double rmseAt4s = 0, cleanRmse = 0;
+    CleanTimes times;
     int iteration = 0;
     for (auto _ : state) {
-        std::shared_ptr<Recorder> recorder;
+        std::shared_ptr<AccumulationRecorder> recorder;
         auto const reader = std::make_unique<vistrel::bench::ShownFrameReader>(window->getCaptureController(),
                                                                                window->getRenderingMode());
         onRenderThread([&] {
-            recorder = std::make_shared<Recorder>(window->getRenderingMode());
+            recorder = std::make_shared<AccumulationRecorder>(window->getRenderingMode());
             window->getRenderer().getRenderExecutor().addListener(recorder);
             window->getRenderer().setCaptureFrameSink(reader.get());
         });
@@ -1209,56 +1289,14 @@ void ViewComesClean(benchmark::State& state)
                                                           + std::to_string(iteration) + ".ppm"));
         }
         ++iteration;
-        // The frames from the change on: those before the last restart or interruption, and the
-        // converging ones after it.
-        std::vector<Recorder::Frame> const frames = recorder->frames();
-        auto startOfConvergence = started;
-        size_t firstConverging = frames.size();
-        for (size_t i = frames.size(); i-- > 0;) {
-            if (frames[i].state != Recorder::State::CONVERGING && frames[i].state != Recorder::State::CONVERGED) {
-                break;
-            }
-            firstConverging = i;
-        }
-        if (firstConverging > 0 && firstConverging <= frames.size()) {
-            startOfConvergence = frames[firstConverging - 1].ended;
-        }
+        std::vector<AccumulationRecorder::Frame> const frames = recorder->frames();
         if (std::getenv("VISTREL_BENCH_STATES") != nullptr) {
-            std::string line;
-            for (Recorder::Frame const& frame : frames) {
-                line += "RICD"[int(frame.state)];
-                line +=
-                    std::to_string(int(std::chrono::duration<double, std::milli>(frame.ended - started).count())) + " ";
-            }
-            std::fprintf(stderr, "%s\n", line.c_str());
-            line.clear();
-            for (auto const& [seconds, rmse] : pictures->rmse) {
-                char text[48];
-                std::snprintf(text, sizeof(text), "%.0f:%.4f ", seconds * 1000.0, rmse);
-                line += text;
-            }
-            std::fprintf(stderr, "RMSE against the converged picture, ms:rmse: %s\n", line.c_str());
+            printAccumulationStates(frames, *pictures, started);
         }
-        double const seconds = std::chrono::duration<double>(rested - started).count();
-        clean += seconds;
-        interruptedFrames += double(firstConverging);
-        interrupted += std::chrono::duration<double>(startOfConvergence - started).count();
-        convergingFrames += double(
-            std::count_if(frames.begin() + std::ptrdiff_t(firstConverging), frames.end(),
-                          [](Recorder::Frame const& frame) { return frame.state == Recorder::State::CONVERGING; }));
-        converging += std::chrono::duration<double>(rested - startOfConvergence).count();
-        rmseAt4s += pictures->rmseAt(4.0);
-        cleanRmse += pictures->cleanSeconds(0.01);
-        state.SetIterationTime(seconds);
+        times.add(frames, *pictures, started, rested);
+        state.SetIterationTime(std::chrono::duration<double>(rested - started).count());
     }
-    auto const iterations = static_cast<double>(state.iterations());
-    state.counters["rmse_4s"] = rmseAt4s / iterations;
-    state.counters["clean_rmse_s"] = cleanRmse / iterations;
-    state.counters["clean_s"] = clean / iterations;
-    state.counters["interrupted_frames"] = interruptedFrames / iterations;
-    state.counters["interrupted_s"] = interrupted / iterations;
-    state.counters["converging_frames"] = convergingFrames / iterations;
-    state.counters["converging_s"] = converging / iterations;
+    times.report(state);
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
         std::string const title = edit ? "an edit of the house at night" : "a small move before the house at night";
         scene.printPassTimes(
