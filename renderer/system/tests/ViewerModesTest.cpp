@@ -336,6 +336,10 @@ TEST_F(SafeFrame, ANarrowedViewKeepsItsEdges)
     console("r_cloudCirrusAmount 0");
     console("r_cloudContrails 0");
     console("r_horizonPlate 0");
+    // Every frame is an interactive one, as while a person moves the view: the automatic subsampling
+    // shades a smaller part only then, and a view at rest is shaded whole. Left to rest by the
+    // clock, the view would converge at the forced factor on a fast machine and not on a slow one.
+    console("r_restmode 0");
     world::WorldDataManager& world = window->getWorld();
     addWhiteGround(world, world::EntityId(world::EntityIDType::Api, 50, 0), "narrowedGround");
     world.switchBufferInNextFrame(world::World::SwitchCallback());
@@ -370,16 +374,28 @@ TEST_F(SafeFrame, ANarrowedViewKeepsItsEdges)
                 top += differs(px(column, row), px(column, 6)) ? 1 : 0;
             }
         }
-        // Above the corner's indicator.
+        // Above the corner's indicator. The first block that differs is described, with the pixel it
+        // was compared with.
+        std::string block;
         for (int row = 2; row < WideHeight - 20; row += 2) {
             for (int column = Narrow - 3; column < Narrow; ++column) {
-                right += differs(px(column, row), px(Narrow - 10, row)) ? 1 : 0;
+                const bool wrong = differs(px(column, row), px(Narrow - 10, row));
+                right += wrong ? 1 : 0;
+                if (wrong && block.empty()) {
+                    const glm::vec3 a = px(column, row);
+                    const glm::vec3 b = px(Narrow - 10, row);
+                    char text[120];
+                    std::snprintf(text, sizeof text,
+                                  " (first at column %d row %d: %.2f %.2f %.2f against %.2f %.2f %.2f)", column, row,
+                                  a.r, a.g, a.b, b.r, b.g, b.b);
+                    block = text;
+                }
             }
         }
         char line[120];
-        std::snprintf(line, sizeof line, "frame %d: top %d right %d, top-left %.2f %.2f %.2f\n", frame, top, right,
+        std::snprintf(line, sizeof line, "frame %d: top %d right %d, top-left %.2f %.2f %.2f", frame, top, right,
                       px(40, 0).r, px(40, 0).g, px(40, 0).b);
-        seen += line;
+        seen += line + block + "\n";
         worstTop = std::max(worstTop, top);
         worstRight = std::max(worstRight, right);
     }
