@@ -371,6 +371,44 @@ TEST(TextureRules, YCoCgAlbedoBecomesCoCgxYBlocks)
     EXPECT_EQ(data.averageColor.a, 1.0f) << "alpha is not kept";
 }
 
+// Black and white columns whose alpha alternates the other way, brought down to one texel: an
+// albedo's colours keep their mean light (half of white, sRGB 188), its alpha the mean coverage;
+// other images keep averaging their bytes. Three texels to one weigh the middle (black) one most.
+TEST(TextureRules, AlbedoMipLevelsAverageTheLightOfTheirTexels)
+{
+    const struct {
+        const char* what;
+        glm::uvec2 size;
+        bool srgbColours;
+        PixelFormat format;
+        std::vector<uint8_t> last;
+    } cases[] = {{"albedo", {8, 8}, true, PixelFormat::PF_RGBA, {188, 188, 188, 128}},
+                 {"albedo of three columns", {3, 1}, true, PixelFormat::PF_RGBA, {199, 199, 199, 109}},
+                 {"grey albedo", {8, 8}, true, PixelFormat::PF_GREYSCALE, {188}},
+                 {"not an albedo", {8, 8}, false, PixelFormat::PF_RGBA, {128, 128, 128, 128}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> rgba(size_t(c.size.x) * c.size.y * 4);
+        for (size_t texel = 0; texel < rgba.size() / 4; ++texel) {
+            const uint8_t white = texel % c.size.x % 2 == 0 ? 255 : 0;
+            std::fill_n(&rgba[texel * 4], 3, white);
+            rgba[texel * 4 + 3] = static_cast<uint8_t>(255 - white);
+        }
+        ImageLoader image;
+        ASSERT_TRUE(image.loadFromRawData(rgba, c.size, PixelFormat::PF_RGBA));
+        TexturePreparationOptions options;
+        options.srgbColours = c.srgbColours;
+        options.pixelFormat = c.format;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid()) << image.getAndFlushErrorMessages();
+        ASSERT_GE(data.data.size(), c.last.size());
+        const std::vector<uint8_t> last(data.data.end() - static_cast<std::ptrdiff_t>(c.last.size()), data.data.end());
+        for (size_t channel = 0; channel < c.last.size(); ++channel) {
+            EXPECT_NEAR(last[channel], c.last[channel], 1) << "channel " << channel;
+        }
+    }
+}
+
 TEST(TextureRules, BindlessPlacementsComeInBatchesWhileTexturesLoad)
 {
     // One update per step: whether finished loads wait and whether others still load; the
