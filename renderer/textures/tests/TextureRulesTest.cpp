@@ -16,6 +16,7 @@
 #include "textures/scene/SceneTextureManagementBindless.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -371,9 +372,10 @@ TEST(TextureRules, YCoCgAlbedoBecomesCoCgxYBlocks)
     EXPECT_EQ(data.averageColor.a, 1.0f) << "alpha is not kept";
 }
 
-// Black and white columns whose alpha alternates the other way, brought down to one texel: an
-// albedo's colours keep their mean light (half of white, sRGB 188), its alpha the mean coverage;
-// other images keep averaging their bytes. Three texels to one weigh the middle (black) one most.
+// Black columns between columns of a colour, their alpha alternating the other way, brought down to
+// one texel: an albedo's colours keep their mean light (half of full red, sRGB 188, in its own
+// channel), its alpha the mean coverage; other images keep averaging their bytes. Three texels to
+// one weigh the middle (black) one most.
 TEST(TextureRules, AlbedoMipLevelsAverageTheLightOfTheirTexels)
 {
     const struct {
@@ -381,18 +383,21 @@ TEST(TextureRules, AlbedoMipLevelsAverageTheLightOfTheirTexels)
         glm::uvec2 size;
         bool srgbColours;
         PixelFormat format;
+        std::array<uint8_t, 3> colour;
         std::vector<uint8_t> last;
-    } cases[] = {{"albedo", {8, 8}, true, PixelFormat::PF_RGBA, {188, 188, 188, 128}},
-                 {"albedo of three columns", {3, 1}, true, PixelFormat::PF_RGBA, {199, 199, 199, 109}},
-                 {"grey albedo", {8, 8}, true, PixelFormat::PF_GREYSCALE, {188}},
-                 {"not an albedo", {8, 8}, false, PixelFormat::PF_RGBA, {128, 128, 128, 128}}};
+    } cases[] = {{"albedo", {8, 8}, true, PixelFormat::PF_RGBA, {255, 0, 0}, {188, 0, 0, 128}},
+                 {"albedo of three columns", {3, 1}, true, PixelFormat::PF_RGBA, {0, 0, 255}, {0, 0, 199, 109}},
+                 {"grey albedo", {8, 8}, true, PixelFormat::PF_GREYSCALE, {255, 255, 255}, {188}},
+                 {"not an albedo", {8, 8}, false, PixelFormat::PF_RGBA, {255, 0, 0}, {128, 0, 0, 128}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> rgba(size_t(c.size.x) * c.size.y * 4);
         for (size_t texel = 0; texel < rgba.size() / 4; ++texel) {
-            const uint8_t white = texel % c.size.x % 2 == 0 ? 255 : 0;
-            std::fill_n(&rgba[texel * 4], 3, white);
-            rgba[texel * 4 + 3] = static_cast<uint8_t>(255 - white);
+            const bool coloured = texel % c.size.x % 2 == 0;
+            for (size_t channel = 0; channel < 3; ++channel) {
+                rgba[texel * 4 + channel] = coloured ? c.colour[channel] : 0;
+            }
+            rgba[texel * 4 + 3] = coloured ? 0 : 255;
         }
         ImageLoader image;
         ASSERT_TRUE(image.loadFromRawData(rgba, c.size, PixelFormat::PF_RGBA));
