@@ -1,13 +1,15 @@
 // Textures and models: block encoding of a 512 x 512 photo-like image (BC1 and BC3 through
 // libsquish's cluster fit and range fit, BC4 and BC5 by our own encoder) beside a memcpy of the
 // same bytes, each with its RMS error; image loading (PNG decode, and DDS through our reader)
-// beside a plain read of the file; and glTF loading in MB/s beside parsing the same text as JSON.
+// beside a plain read of the file; an albedo's preparation (mip levels as bytes or in linear light,
+// YCoCg-DXT5 blocks); and glTF loading in MB/s beside parsing the same text as JSON.
 // Each figure stands beside its floor (the BM_Floor_ runs) in the same run.
 
 #include "models/ModelLoaderGLTF.h"
 #include "textures/BlockCompressor.h"
 #include "textures/DdsFile.h"
 #include "textures/ImageLoader.h"
+#include "textures/TexturePreparation.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
 
@@ -118,6 +120,25 @@ void BM_OurEncoder(benchmark::State& state, BlockFormat format, unsigned count)
 BENCHMARK_CAPTURE(BM_OurEncoder, BC1_ThroughCompressor, BlockFormat::BC1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OurEncoder, BC4, BlockFormat::BC4, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OurEncoder, BC5, BlockFormat::BC5, 2)->Unit(benchmark::kMillisecond);
+
+// The image as a scene's albedo: RGBA bytes, YCoCg-DXT5 blocks and the full mip chain, its levels
+// rescaled as bytes or (`srgbColours`) in linear light.
+void BM_PrepareAlbedo(benchmark::State& state, bool srgbColours)
+{
+    TextureUtils::TexturePreparationOptions options;
+    options.ycocg = true;
+    options.fastCompression = true;
+    options.srgbColours = srgbColours;
+    for (auto _ : state) {
+        TextureUtils::ImageLoader loaded;
+        loaded.loadFromRawData(image(), {Side, Side}, TextureUtils::PixelFormat::PF_RGBA);
+        const TextureUtils::TextureLoadData data = TextureUtils::TexturePreparation::prepare(loaded, options);
+        benchmark::DoNotOptimize(data.data.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Side * Side);
+}
+BENCHMARK_CAPTURE(BM_PrepareAlbedo, LevelsAsBytes, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrepareAlbedo, LevelsInLinearLight, true)->Unit(benchmark::kMillisecond);
 
 std::filesystem::path benchFolder()
 {

@@ -1,10 +1,15 @@
 #pragma once
 
 // Small helpers around texture creation: the power-of-two side closest to a side, the size of a
-// mip level, the inverse of the tone map that display values went through, and sRGB decoding.
+// mip level, the inverse of the tone map that display values went through, sRGB decoding, and an
+// sRGB image's mip level averaged in linear light.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace vistrel::renderer::TextureUtils {
 
@@ -20,5 +25,16 @@ float inverseTonemap(float x);
 // An sRGB-encoded channel (clamped to [0, 1]; 0 when not finite) as linear light, as the shaders
 // decode colours and albedo texels.
 float srgbToLinear(float encoded) noexcept;
+// Linear light (clamped to [0, 1]) encoded as sRGB.
+float linearToSrgb(float linear) noexcept;
+
+// An 8-bit image of `size` (rows tightly packed, `channels` bytes a texel) brought down to
+// `levelSize` in linear light (a tent filter two new texels wide, as the bilinear rescale of byte
+// images weighs them), its first
+// `colourChannels` channels decoded from sRGB before and encoded again after, the others (alpha)
+// averaged as they stand. Averaging the bytes instead darkens fine contrasts (mortar between
+// bricks keeps a third less light). Empty when the texels do not fill the size.
+std::vector<uint8_t> srgbImageLevel(std::span<const uint8_t> texels, glm::uvec2 size, glm::uvec2 levelSize,
+                                    unsigned channels, unsigned colourChannels);
 
 } // namespace vistrel::renderer::TextureUtils

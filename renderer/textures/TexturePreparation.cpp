@@ -2,6 +2,7 @@
 
 #include "textures/AsyncTextureLoadManager.h"
 #include "textures/BlockCompressor.h"
+#include "textures/TextureHelpers.h"
 
 #include <algorithm>
 #include <bit>
@@ -158,6 +159,39 @@ TextureLoadData TexturePreparation::prepareBump(ImageLoader& image, const Textur
     return out;
 }
 
+unsigned TexturePreparation::srgbColourChannels(PixelFormat format, const TexturePreparationOptions& options) noexcept
+{
+    if (!options.srgbColours || !options.mipmaps) {
+        return 0;
+    }
+    switch (format) {
+    case PixelFormat::PF_GREYSCALE:
+        return 1;
+    case PixelFormat::PF_RGB:
+    case PixelFormat::PF_RGBA:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::vector<uint8_t> TexturePreparation::linearLightLevel(const std::vector<uint8_t>& level0, glm::uvec2 size,
+                                                          glm::uvec2 levelSize, PixelFormat format,
+                                                          unsigned colourChannels, bool ycocg)
+{
+    std::vector<uint8_t> bytes = srgbImageLevel(
+        level0, size, levelSize, getChannelCount(format) * getBitsPerChannel(format) / 8, colourChannels);
+    if (!ycocg || bytes.empty()) {
+        return bytes;
+    }
+    ImageLoader level;
+    if (!level.loadFromRawData(bytes, levelSize, PixelFormat::PF_RGB)
+        || !level.convertToPixelFormat(PixelFormat::PF_COCGXY)) {
+        return {};
+    }
+    return level.getTightlyPackedData();
+}
+
 TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePreparationOptions& options)
 {
     if (options.bump) {
@@ -188,11 +222,22 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
         image.invertTexture();
     }
     image.adjustBrightness(options.brightness);
+    const glm::uvec2 original = image.getResolution();
+    const glm::uvec2 size = targetSize(original, options, false);
+    // Mip levels in linear light are made from the colours before they become CoCgxY pixels.
+    const unsigned colourChannels = srgbColourChannels(options.ycocg ? PixelFormat::PF_RGB : format, options);
+    std::vector<uint8_t> colours;
+    if (colourChannels != 0 && options.ycocg) {
+        ImageLoader rgb;
+        if (!rgb.loadFromRawData(image.getTightlyPackedData(), original, PixelFormat::PF_RGB)
+            || !rgb.resizeImage(size, Filter::Bilinear)) {
+            return {};
+        }
+        colours = rgb.getTightlyPackedData();
+    }
     if (options.ycocg && !image.convertToPixelFormat(format)) {
         return {};
     }
-    const glm::uvec2 original = image.getResolution();
-    const glm::uvec2 size = targetSize(original, options, false);
     if (!image.resizeImage(size, Filter::Bilinear)) {
         return {};
     }
@@ -221,6 +266,12 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
         std::vector<uint8_t> bytes;
         if (level == 0) {
             bytes = image.getTightlyPackedData();
+        } else if (colourChannels != 0) {
+            bytes = linearLightLevel(options.ycocg ? colours : image.getTightlyPackedData(), size, levelSize,
+                                     options.ycocg ? PixelFormat::PF_RGB : format, colourChannels, options.ycocg);
+            if (bytes.empty()) {
+                return {};
+            }
         } else {
             ImageLoader copy;
             // CoCgxY pixels scale as the four bytes they are.

@@ -3,7 +3,8 @@
 // Turns a loaded image into upload-ready texture data: DDS data in a GPU format goes as it
 // stands; other images are converted to the pixel format the texture needs, scaled down to the
 // size limit (keeping the aspect ratio), given a mip chain (each level a bilinear rescale of
-// level 0) and, when asked, block-compressed level by level.
+// level 0, sRGB colours rescaled in linear light) and, when asked,
+// block-compressed level by level.
 
 #include "textures/BumpMapType.h"
 #include "textures/ImageLoader.h"
@@ -30,6 +31,9 @@ struct TexturePreparationOptions {
     // Masks: an RGBA image whose alpha varies gives its alpha channel when `source` is 0.
     bool alphaAsMask = false;
     bool mipmaps = true;
+    // The colours are sRGB-encoded (an albedo image): its mip levels are rescaled in linear light,
+    // so that a surface of the image seen from afar reflects its texels' mean light (alpha as it stands).
+    bool srgbColours = false;
     bool compress = false;
     // Compresses BC1 and BC3 with the fast encoders instead of the thorough ones.
     bool fastCompression = false;
@@ -83,6 +87,13 @@ private:
     static TextureLoadData prepareBump(ImageLoader& image, const TexturePreparationOptions& options);
     static TextureLoadData fromDds(const ImageLoader& image);
     static PixelFormat uploadPixelFormat(PixelFormat loaded, const TexturePreparationOptions& options);
+    // How many leading channels of `format` hold sRGB colours whose levels average in linear
+    // light; 0 when the levels are rescaled as bytes.
+    static unsigned srgbColourChannels(PixelFormat format, const TexturePreparationOptions& options) noexcept;
+    // A mip level of `level0` (of `format`) in linear light; CoCgxY pixels when `ycocg`. Empty on failure.
+    static std::vector<uint8_t> linearLightLevel(const std::vector<uint8_t>& level0, glm::uvec2 size,
+                                                 glm::uvec2 levelSize, PixelFormat format, unsigned colourChannels,
+                                                 bool ycocg);
 };
 
 } // namespace vistrel::renderer::TextureUtils

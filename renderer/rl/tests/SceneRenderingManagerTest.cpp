@@ -564,6 +564,30 @@ std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id, const 
 // A textured quad's albedo in the G-buffer.
 class TexturedQuadTest : public SceneRenderingManagerTest {
 protected:
+    // The device with bindless textures allowed or (false) the texture arrays; false after a
+    // fatal failure. The case's settings follow, then makeScene().
+    bool startDevice(bool bindless)
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return false;
+        }
+        context->registry.r_bindlessTextures.set(bindless, SignalingMode::Emit);
+        return true;
+    }
+
+    // An 8 x 8 image of one-texel black and white columns.
+    static std::filesystem::path writeColumns()
+    {
+        std::vector<uint8_t> pixels(8 * 8 * 4, 255);
+        for (size_t texel = 0; texel < 64; ++texel) {
+            for (size_t c = 0; c < 3; ++c) {
+                pixels[texel * 4 + c] = texel % 2 == 0 ? 0 : 255;
+            }
+        }
+        return writeSceneImage("columns.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+    }
+
     // The textured quad seen from `eye` on the z axis, its albedo texture `image` placed by
     // `transformation`; answers the albedo words.
     std::vector<uint32_t> albedoOfTexturedQuad(float eye, const glm::mat3& transformation,
@@ -604,12 +628,9 @@ class TexturedGBufferTest : public TexturedQuadTest, public ::testing::WithParam
 protected:
     void SetUp() override
     {
-        CullingTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
+        if (startDevice(GetParam())) {
+            makeScene();
         }
-        context->registry.r_bindlessTextures.set(GetParam(), SignalingMode::Emit);
-        makeScene();
     }
 
     // The red and blue quad seen from `eye` on the z axis, with the albedo texture's UVs moved by
@@ -700,11 +721,9 @@ class SoftwareFilteringGBufferTest : public TexturedQuadTest, public ::testing::
 protected:
     void SetUp() override
     {
-        CullingTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!startDevice(GetParam().bindless)) {
             return;
         }
-        context->registry.r_bindlessTextures.set(GetParam().bindless, SignalingMode::Emit);
         context->registry.r_softwareTextureFiltering.set(GetParam().software, SignalingMode::Emit);
         context->registry.mac_textureResolution.set(glm::ivec2(8, 8), SignalingMode::Emit);
         makeScene();
@@ -713,17 +732,6 @@ protected:
     {
         context->registry.r_softwareTextureFiltering.set(false, SignalingMode::Emit);
         TexturedQuadTest::TearDown();
-    }
-
-    static std::filesystem::path writeColumns()
-    {
-        std::vector<uint8_t> pixels(8 * 8 * 4, 255);
-        for (size_t texel = 0; texel < 64; ++texel) {
-            for (size_t c = 0; c < 3; ++c) {
-                pixels[texel * 4 + c] = texel % 2 == 0 ? 0 : 255;
-            }
-        }
-        return writeSceneImage("columns.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
     }
 };
 
@@ -771,6 +779,62 @@ INSTANTIATE_TEST_SUITE_P(Filtering, SoftwareFilteringGBufferTest,
                          [](const ::testing::TestParamInfo<FilteringCase>& info) {
                              return std::string(info.param.bindless ? "Bindless" : "TextureArrays")
                                     + (info.param.software ? "Software" : "Sampler");
+                         });
+
+struct MinifiedCase {
+    bool bindless;
+    // m_compressAlbedo: none, RGB-DXT1, YCoCg-DXT5.
+    int compression;
+};
+
+void PrintTo(const MinifiedCase& c, std::ostream* out)
+{
+    *out << (c.bindless ? "bindless" : "texture arrays") << ", compression " << c.compression;
+}
+
+// A texture of one-texel black and white columns tiled eight times each way over the quad, so
+// that a pixel covers eight by eight texels: the sampler reads the levels where the columns have
+// become one grey, which must hold their mean light (half of white), not their mean byte.
+class MinifiedTextureGBufferTest : public TexturedQuadTest, public ::testing::WithParamInterface<MinifiedCase> {
+protected:
+    void SetUp() override
+    {
+        if (!startDevice(GetParam().bindless)) {
+            return;
+        }
+        context->registry.m_compressAlbedo.set(GetParam().compression, SignalingMode::Emit);
+        context->registry.mac_textureResolution.set(glm::ivec2(8, 8), SignalingMode::Emit);
+        makeScene();
+    }
+};
+
+TEST_P(MinifiedTextureGBufferTest, FineContrastSeenFromAfarKeepsTheMeanLightOfItsTexels)
+{
+    glm::mat3 tiled(1.0f);
+    tiled[0][0] = 8.0f;
+    tiled[1][1] = 8.0f;
+    const std::vector<uint32_t> albedo = albedoOfTexturedQuad(2.0f, tiled, writeColumns(), "SceneTestBack");
+    ASSERT_EQ(albedo.size(), 256u);
+    // The G-buffer holds sRGB bytes: half of white's light is 188 (the bytes' mean, 128, is 0.22).
+    for (const uint32_t row : {6u, 9u}) {
+        for (const uint32_t column : {5u, 6u, 9u, 10u}) {
+            for (const uint32_t channel : {0u, 1u, 2u}) {
+                const int value = int((albedo[row * 16 + column] >> (8 * channel)) & 0xFFu);
+                EXPECT_NEAR(value, 188, 5) << "row " << row << " column " << column << " channel " << channel;
+            }
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MinifiedTextureGBufferTest,
+                         ::testing::Values(MinifiedCase{true, 0}, MinifiedCase{true, 1}, MinifiedCase{true, 2},
+                                           MinifiedCase{false, 0}, MinifiedCase{false, 2}),
+                         [](const ::testing::TestParamInfo<MinifiedCase>& info) {
+                             return std::string(info.param.bindless ? "Bindless" : "TextureArrays")
+                                    + (info.param.compression == 0   ? "Plain"
+                                       : info.param.compression == 1 ? "Dxt1"
+                                                                     : "YCoCg");
                          });
 
 TEST(SceneChangeInterruptGate, StreamedTexturesInterruptAtMostEveryMinimumDistanceAndWhenLoadingEnds)

@@ -226,6 +226,7 @@ SceneTextureManagementBase::PreparationOptionsFor(const SceneTextureRequest& req
     options.compress = request.compress;
     options.fastCompression = true;
     options.ycocg = request.ycocg && request.slot == SceneTextureSlot::Albedo;
+    options.srgbColours = request.slot == SceneTextureSlot::Albedo;
     options.source = request.source;
     options.invert = request.isInverted;
     options.brightness = request.brightness;

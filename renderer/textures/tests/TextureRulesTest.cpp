@@ -16,6 +16,7 @@
 #include "textures/scene/SceneTextureManagementBindless.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -369,6 +370,48 @@ TEST(TextureRules, YCoCgAlbedoBecomesCoCgxYBlocks)
     EXPECT_NEAR(data.averageColor.r, 20 / 255.0f, 1e-4f);
     EXPECT_NEAR(data.averageColor.b, 60 / 255.0f, 1e-4f);
     EXPECT_EQ(data.averageColor.a, 1.0f) << "alpha is not kept";
+}
+
+// Black columns between columns of a colour, their alpha alternating the other way, brought down to
+// one texel: an albedo's colours keep their mean light (half of full red, sRGB 188, in its own
+// channel), its alpha the mean coverage; other images keep averaging their bytes. Three texels to
+// one weigh the middle (black) one most.
+TEST(TextureRules, AlbedoMipLevelsAverageTheLightOfTheirTexels)
+{
+    const struct {
+        const char* what;
+        glm::uvec2 size;
+        bool srgbColours;
+        PixelFormat format;
+        std::array<uint8_t, 3> colour;
+        std::vector<uint8_t> last;
+    } cases[] = {{"albedo", {8, 8}, true, PixelFormat::PF_RGBA, {255, 0, 0}, {188, 0, 0, 128}},
+                 {"albedo of three columns", {3, 1}, true, PixelFormat::PF_RGBA, {0, 0, 255}, {0, 0, 199, 109}},
+                 {"grey albedo", {8, 8}, true, PixelFormat::PF_GREYSCALE, {255, 255, 255}, {188}},
+                 {"not an albedo", {8, 8}, false, PixelFormat::PF_RGBA, {255, 0, 0}, {128, 0, 0, 128}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> rgba(size_t(c.size.x) * c.size.y * 4);
+        for (size_t texel = 0; texel < rgba.size() / 4; ++texel) {
+            const bool coloured = texel % c.size.x % 2 == 0;
+            for (size_t channel = 0; channel < 3; ++channel) {
+                rgba[texel * 4 + channel] = coloured ? c.colour[channel] : 0;
+            }
+            rgba[texel * 4 + 3] = coloured ? 0 : 255;
+        }
+        ImageLoader image;
+        ASSERT_TRUE(image.loadFromRawData(rgba, c.size, PixelFormat::PF_RGBA));
+        TexturePreparationOptions options;
+        options.srgbColours = c.srgbColours;
+        options.pixelFormat = c.format;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid()) << image.getAndFlushErrorMessages();
+        ASSERT_GE(data.data.size(), c.last.size());
+        const std::vector<uint8_t> last(data.data.end() - static_cast<std::ptrdiff_t>(c.last.size()), data.data.end());
+        for (size_t channel = 0; channel < c.last.size(); ++channel) {
+            EXPECT_NEAR(last[channel], c.last[channel], 1) << "channel " << channel;
+        }
+    }
 }
 
 TEST(TextureRules, BindlessPlacementsComeInBatchesWhileTexturesLoad)

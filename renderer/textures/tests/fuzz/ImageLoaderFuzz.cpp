@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TexturePreparationOptions options;
         options.compress = true;
         options.maxResolution = 64;
-        // The first byte picks the albedo kind: plain or YCoCg blocks.
+        // The first byte picks the albedo kind: plain or YCoCg blocks (bit 1), levels as bytes or
+        // in linear light (bit 2).
         options.ycocg = size > 0 && (data[0] & 1) != 0;
+        options.srgbColours = size > 0 && (data[0] & 2) != 0;
         // The second byte's bit 2: prepared as a bump image with its normals made on load, at a
         // layer size.
         if (size > 1 && (data[1] & 4) != 0) {
