@@ -568,16 +568,22 @@ TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
         int frames;
         int total;
     };
-    // 60 at High, 64 at Ultra, 30 x 1.6 = 48; 4 x 16 at most.
+    // 60 at High, 64 at Ultra, 30 x 1.6 = 48; 4 x 16 at most; fewer samples than frames: one each.
     for (const Share& share : {Share{2, 2.0f, 16, 60}, Share{3, 2.0f, 30, 64}, Share{2, 1.6f, 20, 48},
-                               Share{3, 2.0f, 7, 28}, Share{2, 2.0f, 60, 60}}) {
+                               Share{3, 2.0f, 7, 28}, Share{2, 2.0f, 60, 60}, Share{2, 0.2f, 16, 16}}) {
         SCOPED_TRACE(::testing::Message() << share.frames << " frames at detail level " << share.sysSpec);
         registry.sys_spec.set(share.sysSpec, SignalingMode::Emit);
         registry.r_giSppDiffuseQuality.set(share.quality, SignalingMode::Emit);
+        const int whole = GIBase::DiffuseSampleCount(registry, Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0);
         int traced = 0;
         for (int frame = 0; frame < share.frames; ++frame) {
             const int samples = GIBase::DiffuseSampleCount(registry, Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0,
                                                            share.frames, frame);
+            // Each frame's samples take the sampler's numbers after those of the frames before it.
+            EXPECT_EQ(
+                GIBase::FirstDiffuseSampleIndex(uint32_t(frame), uint32_t(whole), uint32_t(share.frames), false, false),
+                uint32_t(traced))
+                << "frame " << frame;
             EXPECT_GE(samples, 1);
             EXPECT_LE(samples, GIBase::MaxCaptureFrameSamples);
             traced += samples;
@@ -2628,6 +2634,69 @@ TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuse
         EXPECT_EQ(*listed, FrameSize.x * FrameSize.y);
         expectTheFloorAsBright(skyBoxLight, tracedLight, 0.1f);
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The spread of the traced light's brightness from pixel to pixel over the view, relative to its
+// mean: under the open sky every pixel's rays see the same sky, so all of it is the rays' noise.
+float spreadOverTheView(const std::vector<glm::vec4>& cache)
+{
+    double sum = 0.0;
+    double squares = 0.0;
+    for (const glm::vec4& texel : cache) {
+        const double brightness = (texel.r + texel.g + texel.b) / 3.0;
+        sum += brightness;
+        squares += brightness * brightness;
+    }
+    const double mean = sum / double(std::max<size_t>(cache.size(), 1));
+    const double variance = std::max(squares / double(std::max<size_t>(cache.size(), 1)) - mean * mean, 0.0);
+    return mean > 0.0 ? float(std::sqrt(variance) / mean) : 0.0f;
+}
+
+TEST_F(GlobalIlluminationOpenSkyTest, AStillsSamplesOfTheSkyAverageOutOverItsFrames)
+{
+    // A screenshot shares its samples out over its convergence frames, two a frame here: each
+    // pixel's samples of the still are then the first of its blue-noise sequence and spread over
+    // the lobe, so that the noise of its sky light falls as they add up. Samples taken from further
+    // on with every frame (each frame's share from where the whole count would start) kept a
+    // pixel's rays to a few parts of the lobe, and its error stood still over the still's frames.
+    timeOfDay->setSunVec(glm::vec3(-0.94f, 0.0f, 0.34f));
+    ASSERT_TRUE(framesUntilTraced());
+    CVarRegistry& registry = context->registry;
+    registry.r_giSppExposureMax.set(0.0f, SignalingMode::Emit);
+    registry.r_rollingAverageConvergenceFrames.set(16, SignalingMode::Emit);
+    registry.r_giSppDiffuseQuality.set(1.0f, SignalingMode::Emit);
+    const int perUnit = settings::getNumDiffSpp(registry, settings::QualityState::HQ_CAPTURING);
+    ASSERT_GT(perUnit, 0);
+    registry.r_giSppDiffuseQuality.set(32.5f / float(perUnit), SignalingMode::Emit);
+    ASSERT_EQ(settings::getNumDiffSpp(registry, settings::QualityState::HQ_CAPTURING), 32);
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    ScreenshotSink screenshot;
+    renderer->setCaptureFrameSink(&screenshot);
+    registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+    // The spread once the cache holds a frame's two samples, and once it holds the still's 32.
+    std::optional<float> first;
+    std::optional<float> still;
+    for (int i = 0; i < 60 && !still; ++i) {
+        frame();
+        const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
+        ASSERT_FALSE(cache.empty());
+        const float samples = cache[cache.size() / 2].a;
+        if (samples == 2.0f && !first) {
+            first = spreadOverTheView(cache);
+        } else if (samples >= 32.0f) {
+            still = spreadOverTheView(cache);
+        }
+    }
+    renderer->setCaptureFrameSink(nullptr);
+    registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+    frame();
+    ASSERT_TRUE(first.has_value()) << "no frame held two samples";
+    ASSERT_TRUE(still.has_value()) << "the still never held its 32 samples";
+    EXPECT_GT(*first, 0.005f) << "two samples a pixel are noisy";
+    // As independent samples would: sixteen times the samples, a quarter of the noise.
+    EXPECT_LT(*still, 0.25f * *first) << "two samples " << *first << ", the still's 32 " << *still;
     EXPECT_EQ(validationErrors(), "");
 }
 
