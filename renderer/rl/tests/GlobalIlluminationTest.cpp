@@ -2653,50 +2653,68 @@ float spreadOverTheView(const std::vector<glm::vec4>& cache)
     return mean > 0.0 ? float(std::sqrt(variance) / mean) : 0.0f;
 }
 
+struct StillNoiseCase {
+    const char* name;
+    int frames;
+    int samples;
+    // The spread is compared between the cache holding `from` and `to` samples a pixel.
+    float from;
+    float to;
+    // The most the noise keeps of itself over those samples.
+    float most;
+};
+
+// Sixteen times the samples, a quarter of the noise, as independent samples would give (each frame's
+// share taken from where the whole count would start kept a pixel's rays to a few parts of the
+// lobe); twice the samples past the sampler's 256, less noise (its numbers taken again kept it).
+const StillNoiseCase StillNoiseCases[] = {
+    {"SixteenFramesOfTwo", 16, 32, 2.0f, 32.0f, 0.25f},
+    {"PastTheSequencesEnd", 128, 512, 256.0f, 512.0f, 0.85f},
+};
+
 TEST_F(GlobalIlluminationOpenSkyTest, AStillsSamplesOfTheSkyAverageOutOverItsFrames)
 {
-    // A screenshot shares its samples out over its convergence frames, two a frame here: each
-    // pixel's samples of the still are then the first of its blue-noise sequence and spread over
-    // the lobe, so that the noise of its sky light falls as they add up. Samples taken from further
-    // on with every frame (each frame's share from where the whole count would start) kept a
-    // pixel's rays to a few parts of the lobe, and its error stood still over the still's frames.
+    // A screenshot shares its samples out over its convergence frames: each pixel's samples of the
+    // still are the first of its blue-noise sequence, spread over the lobe, and never the same
+    // twice, so that the noise of its sky light falls as they add up.
     timeOfDay->setSunVec(glm::vec3(-0.94f, 0.0f, 0.34f));
     ASSERT_TRUE(framesUntilTraced());
     CVarRegistry& registry = context->registry;
     registry.r_giSppExposureMax.set(0.0f, SignalingMode::Emit);
-    registry.r_rollingAverageConvergenceFrames.set(16, SignalingMode::Emit);
     registry.r_giSppDiffuseQuality.set(1.0f, SignalingMode::Emit);
     const int perUnit = settings::getNumDiffSpp(registry, settings::QualityState::HQ_CAPTURING);
     ASSERT_GT(perUnit, 0);
-    registry.r_giSppDiffuseQuality.set(32.5f / float(perUnit), SignalingMode::Emit);
-    ASSERT_EQ(settings::getNumDiffSpp(registry, settings::QualityState::HQ_CAPTURING), 32);
     GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
-    ScreenshotSink screenshot;
-    renderer->setCaptureFrameSink(&screenshot);
-    registry.r_forceQualityMode.set(2, SignalingMode::Emit);
-    // The spread once the cache holds a frame's two samples, and once it holds the still's 32.
-    std::optional<float> first;
-    std::optional<float> still;
-    for (int i = 0; i < 60 && !still; ++i) {
-        frame();
-        const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
-        ASSERT_FALSE(cache.empty());
-        const float samples = cache[cache.size() / 2].a;
-        if (samples == 2.0f && !first) {
-            first = spreadOverTheView(cache);
-        } else if (samples >= 32.0f) {
-            still = spreadOverTheView(cache);
+    for (const StillNoiseCase& c : StillNoiseCases) {
+        SCOPED_TRACE(c.name);
+        registry.r_rollingAverageConvergenceFrames.set(c.frames, SignalingMode::Emit);
+        registry.r_giSppDiffuseQuality.set((float(c.samples) + 0.5f) / float(perUnit), SignalingMode::Emit);
+        ASSERT_EQ(settings::getNumDiffSpp(registry, settings::QualityState::HQ_CAPTURING), c.samples);
+        ScreenshotSink screenshot;
+        renderer->setCaptureFrameSink(&screenshot);
+        registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+        std::optional<float> before;
+        std::optional<float> after;
+        for (int i = 0; i < c.frames + 40 && !after; ++i) {
+            frame();
+            const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
+            ASSERT_FALSE(cache.empty());
+            const float samples = cache[cache.size() / 2].a;
+            if (samples == c.from && !before) {
+                before = spreadOverTheView(cache);
+            } else if (samples >= c.to) {
+                after = spreadOverTheView(cache);
+            }
         }
+        renderer->setCaptureFrameSink(nullptr);
+        registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+        frames(2);
+        ASSERT_TRUE(before.has_value()) << "no frame held " << c.from << " samples";
+        ASSERT_TRUE(after.has_value()) << "the still never held its " << c.to << " samples";
+        EXPECT_GT(*before, 0.001f) << "the rays are noisy";
+        EXPECT_LT(*after, c.most * *before) << c.from << " samples " << *before << ", " << c.to << " " << *after;
     }
-    renderer->setCaptureFrameSink(nullptr);
-    registry.r_forceQualityMode.set(0, SignalingMode::Emit);
-    frame();
-    ASSERT_TRUE(first.has_value()) << "no frame held two samples";
-    ASSERT_TRUE(still.has_value()) << "the still never held its 32 samples";
-    EXPECT_GT(*first, 0.005f) << "two samples a pixel are noisy";
-    // As independent samples would: sixteen times the samples, a quarter of the noise.
-    EXPECT_LT(*still, 0.25f * *first) << "two samples " << *first << ", the still's 32 " << *still;
     EXPECT_EQ(validationErrors(), "");
 }
 
