@@ -799,10 +799,15 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
     return std::max(samples, 1);
 }
 
-uint32_t GIBase::FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, bool denoiser,
-                                         bool firstStereoEye) noexcept
+uint32_t GIBase::FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, uint32_t captureFrames,
+                                         bool denoiser, bool firstStereoEye) noexcept
 {
-    return (denoiser ? 0u : frameSampleIndex) * samples + (firstStereoEye ? 32u : 0u);
+    // What DiffuseSampleCount gave the frames before this one: at least one each, at most
+    // MaxCaptureFrameSamples, else the share of the count that the frames so far had.
+    const uint64_t frame = denoiser ? 0u : frameSampleIndex;
+    const uint64_t shared = frame * samples / std::max(captureFrames, 1u);
+    const uint64_t before = std::min(std::max(shared, frame), frame * uint64_t(MaxCaptureFrameSamples));
+    return uint32_t(before) + (firstStereoEye ? 32u : 0u);
 }
 
 bool GIBase::diffuseHistoryReset() const
@@ -820,10 +825,10 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
     const bool beforeConvergence = settings::rollingAverageConverganceEnabled(registry)
                                    && (accumulation == RenderingMode::FrameAccumulationState::RESTARTED
                                        || accumulation == RenderingMode::FrameAccumulationState::INTERRUPTED);
-    const int samples =
-        DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
-                           m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
-                           beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
+    const int captureFrames = std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1);
+    const int samples = DiffuseSampleCount(
+        registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure, m_renderState, captureFrames,
+        beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
     // The previous frame's distances tell the frame's traces which of their hits the previous
     // view showed, while the diffuse trace writes its own. The reflections' history does not
     // depend on the sun's direction alone: a reset drops it.
@@ -840,13 +845,15 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
     const TraceHistory history =
         m_historyCarried ? TraceHistory{inputs.lastCamera, lastDistances, 1.0f, true}
                          : TraceHistory{inputs.lastCamera, lastDistances, reset ? 0.0f : m_sunlightChangeFactor, false};
-    // The frame's samples take consecutive numbers of the sampler's sequence, as many a frame as
-    // the whole count (a capture spreads its count over its frames).
+    // The frame's samples take the sampler's numbers that follow those of the frames before it, so
+    // that a pixel's samples over the accumulation are the sequence's first ones and spread over
+    // the lobe (a capture spreads its count over its frames).
     const int stride = DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig,
                                           inputs.exposure, m_renderState);
     const StereoRecycler* recycler = inputs.stereoRecycler;
     const uint32_t firstIndex = FirstDiffuseSampleIndex(
-        m_renderingMode.currentFrameSampleIndex(), uint32_t(stride), m_denoiserConfig != settings::DenoiserConfig::OFF,
+        m_renderingMode.currentFrameSampleIndex(), uint32_t(stride), uint32_t(captureFrames),
+        m_denoiserConfig != settings::DenoiserConfig::OFF,
         recycler && recycler->isActiveAndEnabled() && recycler->getCurrentEye() == RendererBase::EyeSelection::LEFT);
     m_diffuseSampleIndices.clear();
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
@@ -1121,8 +1128,9 @@ void GIBase::attachTraceBlock(rhi::DrawCall& call, const GiFrameInputs& inputs, 
     params.history.w = lumaSq ? 1 : 0;
     // The sampler's tiles are shifted by the accumulation (and the trace), so that each
     // accumulation of the view, each interactive frame among them, and each trace of a frame sees
-    // other numbers.
-    const uint32_t shift = BlueNoiseTileShift(m_accumulation, seedOffset);
+    // other numbers. The diffuse traces of an accumulation take their own sample indices over the
+    // same tiles: a pixel's samples are then the first of its sequence, spread over the lobe.
+    const uint32_t shift = BlueNoiseTileShift(m_accumulation, switches.sampleIndex ? 0u : seedOffset);
     params.blueNoiseShift = glm::uvec2(shift & 0xffffu, shift >> 16);
 
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));

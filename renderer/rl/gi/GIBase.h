@@ -550,11 +550,12 @@ public:
         std::optional<uint32_t> marched{};
     };
     const std::vector<DiffuseSampleIndices>& getDiffuseSampleIndices() const noexcept { return m_diffuseSampleIndices; }
-    // Where the frame's diffuse samples start in the sampler's sequence: the frame's sample index
-    // (0 with a denoiser) times the frame's `samples`, and 32 further on for the first eye of a
-    // stereo view that recycles its light, so that the two eyes' rays differ.
-    static uint32_t FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, bool denoiser,
-                                            bool firstStereoEye) noexcept;
+    // Where the frame's diffuse samples start in the sampler's sequence: after those that
+    // DiffuseSampleCount gave the frames before it (by the frame's sample index, 0 with a denoiser)
+    // of the count `samples` over `captureFrames`, and 32 further on for the first eye of a stereo
+    // view that recycles its light, so that the two eyes' rays differ.
+    static uint32_t FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, uint32_t captureFrames,
+                                            bool denoiser, bool firstStereoEye) noexcept;
     // The filtered diffuse light of the frame (rgb, a the ray cache's samples; invalid: none yet).
     const rhi::RenderTarget& getFilteredDiffuse() const noexcept { return m_filteredDiffuse; }
     // Packs what the filter reads of each of `size` pixels into one RGBA_32UI texel of `packed`

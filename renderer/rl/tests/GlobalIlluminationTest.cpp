@@ -568,16 +568,22 @@ TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
         int frames;
         int total;
     };
-    // 60 at High, 64 at Ultra, 30 x 1.6 = 48; 4 x 16 at most.
+    // 60 at High, 64 at Ultra, 30 x 1.6 = 48; 4 x 16 at most; fewer samples than frames: one each.
     for (const Share& share : {Share{2, 2.0f, 16, 60}, Share{3, 2.0f, 30, 64}, Share{2, 1.6f, 20, 48},
-                               Share{3, 2.0f, 7, 28}, Share{2, 2.0f, 60, 60}}) {
+                               Share{3, 2.0f, 7, 28}, Share{2, 2.0f, 60, 60}, Share{2, 0.2f, 16, 16}}) {
         SCOPED_TRACE(::testing::Message() << share.frames << " frames at detail level " << share.sysSpec);
         registry.sys_spec.set(share.sysSpec, SignalingMode::Emit);
         registry.r_giSppDiffuseQuality.set(share.quality, SignalingMode::Emit);
+        const int whole = GIBase::DiffuseSampleCount(registry, Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0);
         int traced = 0;
         for (int frame = 0; frame < share.frames; ++frame) {
             const int samples = GIBase::DiffuseSampleCount(registry, Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0,
                                                            share.frames, frame);
+            // Each frame's samples take the sampler's numbers after those of the frames before it.
+            EXPECT_EQ(
+                GIBase::FirstDiffuseSampleIndex(uint32_t(frame), uint32_t(whole), uint32_t(share.frames), false, false),
+                uint32_t(traced))
+                << "frame " << frame;
             EXPECT_GE(samples, 1);
             EXPECT_LE(samples, GIBase::MaxCaptureFrameSamples);
             traced += samples;
@@ -2627,6 +2633,87 @@ TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuse
         ASSERT_TRUE(listed.has_value());
         EXPECT_EQ(*listed, FrameSize.x * FrameSize.y);
         expectTheFloorAsBright(skyBoxLight, tracedLight, 0.1f);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The spread of the traced light's brightness from pixel to pixel over the view, relative to its
+// mean: under the open sky every pixel's rays see the same sky, so all of it is the rays' noise.
+float spreadOverTheView(const std::vector<glm::vec4>& cache)
+{
+    double sum = 0.0;
+    double squares = 0.0;
+    for (const glm::vec4& texel : cache) {
+        const double brightness = (texel.r + texel.g + texel.b) / 3.0;
+        sum += brightness;
+        squares += brightness * brightness;
+    }
+    const double mean = sum / double(std::max<size_t>(cache.size(), 1));
+    const double variance = std::max(squares / double(std::max<size_t>(cache.size(), 1)) - mean * mean, 0.0);
+    return mean > 0.0 ? float(std::sqrt(variance) / mean) : 0.0f;
+}
+
+struct StillNoiseCase {
+    const char* name;
+    int frames;
+    int samples;
+    // The spread is compared between the cache holding `from` and `to` samples a pixel.
+    float from;
+    float to;
+    // The most the noise keeps of itself over those samples.
+    float most;
+};
+
+// Sixteen times the samples, a quarter of the noise, as independent samples would give (each frame's
+// share taken from where the whole count would start kept a pixel's rays to a few parts of the
+// lobe); twice the samples past the sampler's 256, less noise (its numbers taken again kept it).
+const StillNoiseCase StillNoiseCases[] = {
+    {"SixteenFramesOfTwo", 16, 32, 2.0f, 32.0f, 0.25f},
+    {"PastTheSequencesEnd", 128, 512, 256.0f, 512.0f, 0.85f},
+};
+
+TEST_F(GlobalIlluminationOpenSkyTest, AStillsSamplesOfTheSkyAverageOutOverItsFrames)
+{
+    // A screenshot shares its samples out over its convergence frames: each pixel's samples of the
+    // still are the first of its blue-noise sequence, spread over the lobe, and never the same
+    // twice, so that the noise of its sky light falls as they add up.
+    timeOfDay->setSunVec(glm::vec3(-0.94f, 0.0f, 0.34f));
+    ASSERT_TRUE(framesUntilTraced());
+    CVarRegistry& registry = context->registry;
+    registry.r_giSppExposureMax.set(0.0f, SignalingMode::Emit);
+    registry.r_giSppDiffuseQuality.set(1.0f, SignalingMode::Emit);
+    const int perUnit = settings::getNumDiffSpp(registry, settings::QualityState::HQ_CAPTURING);
+    ASSERT_GT(perUnit, 0);
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    for (const StillNoiseCase& c : StillNoiseCases) {
+        SCOPED_TRACE(c.name);
+        registry.r_rollingAverageConvergenceFrames.set(c.frames, SignalingMode::Emit);
+        registry.r_giSppDiffuseQuality.set((float(c.samples) + 0.5f) / float(perUnit), SignalingMode::Emit);
+        ASSERT_EQ(settings::getNumDiffSpp(registry, settings::QualityState::HQ_CAPTURING), c.samples);
+        ScreenshotSink screenshot;
+        renderer->setCaptureFrameSink(&screenshot);
+        registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+        std::optional<float> before;
+        std::optional<float> after;
+        for (int i = 0; i < c.frames + 40 && !after; ++i) {
+            frame();
+            const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
+            ASSERT_FALSE(cache.empty());
+            const float samples = cache[cache.size() / 2].a;
+            if (samples == c.from && !before) {
+                before = spreadOverTheView(cache);
+            } else if (samples >= c.to) {
+                after = spreadOverTheView(cache);
+            }
+        }
+        renderer->setCaptureFrameSink(nullptr);
+        registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+        frames(2);
+        ASSERT_TRUE(before.has_value()) << "no frame held " << c.from << " samples";
+        ASSERT_TRUE(after.has_value()) << "the still never held its " << c.to << " samples";
+        EXPECT_GT(*before, 0.001f) << "the rays are noisy";
+        EXPECT_LT(*after, c.most * *before) << c.from << " samples " << *before << ", " << c.to << " " << *after;
     }
     EXPECT_EQ(validationErrors(), "");
 }

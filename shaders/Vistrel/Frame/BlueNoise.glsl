@@ -18,10 +18,18 @@ layout(std430, set = 0, binding = BLUE_NOISE_RANKING_BINDING) readonly buffer Ra
 
 // Sample `sampleIndex` of dimension `dimension` for the pixel, in (0, 1): the Sobol sequence,
 // its order ranked and its values scrambled per pixel so that the error of a pixel's estimate is
-// blue noise across the screen. 0.5 without the sampler.
+// blue noise across the screen. The sequence holds 256 samples: each further 256 take the tiles
+// shifted anew, so that a long accumulation never takes a pixel's numbers twice. 0.5 without the
+// sampler.
 float blueNoise(ivec2 pixel, int sampleIndex, int dimension)
 {
 #if defined(BLUE_NOISE_SAMPLER)
+    uint lap = uint(sampleIndex) >> 8;
+    if (lap != 0u) {
+        lap = (lap ^ (lap >> 16)) * 0x7feb352du;
+        lap = (lap ^ (lap >> 15)) * 0x846ca68bu;
+        pixel += ivec2(lap & 127u, (lap >> 16) & 127u);
+    }
     int tile = ((pixel.x & 127) + (pixel.y & 127) * 128) * 8 + (dimension & 7);
     int ranked = (sampleIndex & 255) ^ rankingTile[tile];
     int value = sobol[(dimension & 255) + (ranked & 255) * 256] ^ scramblingTile[tile];
