@@ -164,10 +164,13 @@ def studio_preset_kept?
   settings[id] && JSON.parse(active).dig('Settings', 'Settings', 'ActivePresetSetting', 'Value') == id
 end
 
-# The id of the default preset that the studio made when the plug-in asked for one.
+# The id of the default preset that the studio made when the plug-in asked for one; nil while the
+# studio's log does not hold it whole.
 def studio_preset_id
   sent = OUTCOME.all.find { |_, name, _| name == 'ViewManagementPLUGIN::addPreset' } or return nil
-  JSON.parse(sent[2]).dig('value0', 'id')
+  JSON.parse(sent[2].to_s).dig('value0', 'id')
+rescue JSON::ParserError
+  nil
 end
 
 # The plug-in's trace since it asked for the default preset, in which it has taken the studio's
