@@ -6,11 +6,16 @@
 // this gives such a test a screen and a pointer nobody else moves, managed by openbox as a
 // person's desktop is. The server is told to end with the process, however the process ends.
 
+#include "DesktopWindows.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -19,12 +24,16 @@
 
 namespace vistrel::testing {
 
+// How long openbox may take to manage a new display: past it, the test goes on without knowing.
+constexpr std::chrono::seconds WindowManagerBound{30};
+
 class OwnDisplay {
 public:
     // Starts Xvfb on the first free display and points DISPLAY at it, with openbox managing it
-    // unless `manage` is false. False (DISPLAY unchanged) when the server does not start; the
-    // caller then runs on whatever display it had.
-    bool start(bool manage = true)
+    // unless `manage` is false (waiting at most `managerBound` for openbox to say so). False
+    // (DISPLAY unchanged) when the server does not start; the caller then runs on whatever display
+    // it had.
+    bool start(bool manage = true, std::chrono::milliseconds managerBound = WindowManagerBound)
     {
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0) {
@@ -73,7 +82,7 @@ public:
         }
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         if (manage) {
-            startWindowManager();
+            startWindowManager(managerBound);
         }
         return true;
     }
@@ -99,8 +108,9 @@ public:
 
 private:
     // openbox on the new display; returns once the root window names the manager's check window
-    // (xprop answers), or after 30 s, or when openbox cannot start (the display stays unmanaged).
-    void startWindowManager()
+    // (xprop answers), or at `bound` (an xprop that hangs is ended there), or when openbox cannot
+    // start (the display stays unmanaged).
+    void startWindowManager(std::chrono::milliseconds bound)
     {
         pid_t const parent = ::getpid();
         m_windowManager = ::fork();
@@ -121,15 +131,23 @@ private:
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        for (int tries = 0; tries < 600; ++tries) {
+        auto const until = std::chrono::steady_clock::now() + bound;
+        for (;;) {
             if (::waitpid(m_windowManager, nullptr, WNOHANG) == m_windowManager) {
                 m_windowManager = -1;
                 return;
             }
-            if (::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0) {
+            auto const left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
                 return;
             }
-            ::usleep(50 * 1000);
+            DesktopToolRun const check = RunDesktopTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
+                                                        std::min(left, std::chrono::milliseconds(DesktopToolBound)));
+            if (check.succeeded() && check.output.find("window id") != std::string::npos) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 

@@ -3,7 +3,8 @@
 # the plug-in prints (lines starting "[seconds][MODULE_TAG.") goes to the console's log file; of
 # it, only warnings and errors also reach the terminal, with everything else that is printed.
 # VISTREL_LOG_TERMINAL_LEVEL of 2 or less (the setting that asks for the full trace) lets every
-# line through to the terminal.
+# line through to the terminal, as does `everything: true` (a test that reads the log and keeps the
+# full trace in its own output).
 #
 #   Sketchup::RubyConsole.install('/path/to/host-console.log')
 
@@ -12,16 +13,17 @@ module Sketchup
     PLUGIN_DETAIL = /\A\[\d+\.\d+\]\[MODULE_TAG\.INFO\] /
 
     # Replaces $stdout; the log file (created, emptied) may be nil. Returns the console.
-    def self.install(log_path)
-      console = new($stdout, log_path)
+    def self.install(log_path, everything: nil)
+      console = new($stdout, log_path, everything)
       $stdout = console
       console
     end
 
-    def initialize(terminal, log_path)
+    def initialize(terminal, log_path, everything = nil)
       @terminal = terminal
       @log = log_path && File.open(log_path, 'w').tap { |file| file.sync = true }
-      @everything = Integer(ENV.fetch('VISTREL_LOG_TERMINAL_LEVEL', '3'), exception: false).to_i <= 2
+      level = Integer(ENV.fetch('VISTREL_LOG_TERMINAL_LEVEL', '3'), exception: false).to_i
+      @everything = everything.nil? ? level <= 2 : everything
       @hiding = false
     end
 

@@ -3,12 +3,15 @@
 // takes the keyboard; one that the window manager never makes active ends the wait at its bound
 // with a failure that names it. xdotool's own wait (windowactivate --sync) answers success for both
 // of those: after 15 s for a shown window that refuses the keyboard, at once for a withdrawn one.
+// The test's own X server starts at its bound when the desktop tool it asks hangs.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 
 #include "DesktopWindows.h"
 #include "OwnDisplay.h"
+#include "TestEnvironment.h"
 #include "XWindow.h"
 
 namespace {
@@ -109,6 +113,25 @@ TEST_P(DesktopWindows, BringAWindowToTheFrontOrFailNamingItAtTheBound)
             << result.message();
     }
     xcb_disconnect(connection);
+}
+
+// xprop, which tells when openbox manages the new display, answering nothing for ever (as on an X
+// server that does not answer): the start ends at its bound instead of waiting with it.
+TEST(OwnDisplayStart, EndsAtItsBoundWhenTheWindowManagersCheckHangs)
+{
+    std::filesystem::path const tools = vistrel::testing::runRoot() / "hanging-xprop";
+    std::filesystem::create_directories(tools);
+    std::filesystem::path const xprop = tools / "xprop";
+    std::ofstream(xprop) << "#!/bin/sh\nexec sleep 600\n";
+    std::filesystem::permissions(xprop, std::filesystem::perms::owner_all);
+    std::string const path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (tools.string() + ":" + path).c_str(), 1);
+    vistrel::testing::DesktopToolRun const hanging = vistrel::testing::RunDesktopTool({"xprop", "-root"}, 200ms);
+    vistrel::testing::OwnDisplay display;
+    bool const started = display.start(true, 2s);
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(hanging.ended) << "the stand-in xprop hangs";
+    EXPECT_TRUE(started) << "the server started, managed or not";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -80,7 +80,7 @@ TEST_F(RegistryFilesTest, DumpHoldsTheHeaderAndOneSortedLinePerVariable)
     ASSERT_EQ(content.back(), '\n');
 
     const std::vector<std::string> all = lines(content);
-    ASSERT_EQ(all.size(), 3u + 632u);
+    ASSERT_EQ(all.size(), 3u + 633u);
     const auto at = [&all](const std::string& line) { return std::find(all.begin(), all.end(), line) - all.begin(); };
     EXPECT_LT(at("crash "), static_cast<long>(all.size()));
     EXPECT_LT(at("r_minNumberOfShadowMaps 32"), at("r_miniMap 0"));

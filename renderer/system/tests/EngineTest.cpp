@@ -233,8 +233,10 @@ TEST_F(Engine, TheViewsAreDrawnAtTheWindowsStartSizeFromTheFirstFrame)
 }
 // The GPU-loss commands lose the device: the render loop ends with the loss recorded as a lost
 // context ("Vulkan Error: ... at wait for fences."). This machine's device never resets itself
-// and goes on with the endless pass for ever: each command runs in a child process, which says
-// what it logged and recorded and then leaves without waiting for the device.
+// and goes on with the endless pass for ever, so the loss is seen when the executor's wait for the
+// GPU runs out: here after the 3 s the console variable gives (20 s unless given). Each command runs
+// in a child process, which says what it logged and recorded and then leaves without waiting for
+// the device.
 TEST_F(Engine, TheGpuLossCommandsLoseTheDeviceAndEndTheRenderLoop)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -242,11 +244,14 @@ TEST_F(Engine, TheGpuLossCommandsLoseTheDeviceAndEndTheRenderLoop)
         const char* command;
         const char* warning;
     };
+    std::vector<std::wstring> commands = startCommands(64, 48);
+    commands.push_back(L"r_vkGpuWaitTimeout 3000");
     for (const Case& c :
          {Case{"crash_context_loss", "Triggering context loss"}, Case{"crash_device_loss", "Triggering device loss"}}) {
         SCOPED_TRACE(c.command);
         EXPECT_EXIT(
             {
+                build(commands);
                 start(nullptr);
                 std::shared_ptr<RenderWindow> window = engine->getRenderWindow();
                 if (window == nullptr || !window->waitForNumFramesRendered(1)) {
@@ -257,12 +262,13 @@ TEST_F(Engine, TheGpuLossCommandsLoseTheDeviceAndEndTheRenderLoop)
                 const bool running = window->waitForNumFramesRendered(1000000);
                 const char* lost = "context lost: Vulkan Error: vk::Device::waitForFences: ErrorDeviceLost at wait "
                                    "for fences.";
-                std::fprintf(stderr, "warned %d, lost %d, loop ended %d\n", int(log.count(c.warning)),
-                             int(log.count(lost)), int(!running));
+                const char* waited = "The GPU did not finish within 3000 ms";
+                std::fprintf(stderr, "warned %d, waited %d, lost %d, loop ended %d\n", int(log.count(c.warning)),
+                             int(log.count(waited)), int(log.count(lost)), int(!running));
                 std::fflush(stderr);
                 std::_Exit(0);
             },
-            ::testing::ExitedWithCode(0), "warned 1, lost 1, loop ended 1");
+            ::testing::ExitedWithCode(0), "warned 1, waited 1, lost 1, loop ended 1");
     }
 }
 

@@ -122,6 +122,9 @@ VulkanExecutor::VulkanExecutor(const CVarRegistry& registry, Device& device, sha
     m_singleValueQueries[1] = std::make_unique<VulkanSingleValueQuery>(*this, m_device, "VulkanExecutorQuery",
                                                                        rhi::QueryType::OCCLUSION_PRECISE);
 
+    setGpuWaitTimeout(std::chrono::milliseconds(registry.r_vkGpuWaitTimeout.value));
+    registry.r_vkGpuWaitTimeout.valueChangedSignal.create_connection(
+        [this](int, int milliseconds) { setGpuWaitTimeout(std::chrono::milliseconds(milliseconds)); }, obtainSlot());
     registry.r_vkMaxFramesInQueue.valueChangedSignal.create_connection(
         [this](int, int framesInQueue) { onMaxFramesInQueueChanged(framesInQueue); }, obtainSlot());
     registry.r_vkForcePushConstantsShaderList.getTriggeredSignal().create_connection(
@@ -274,12 +277,14 @@ uint32_t VulkanExecutor::minUniformBufferOffsetAlignment() const
 
 bool VulkanExecutor::waitForFence(Fence& fence, std::string_view what)
 {
-    const auto timeout = static_cast<uint64_t>(std::max<int64_t>(0, m_gpuWaitTimeout.count()));
+    const auto timeout = static_cast<uint64_t>(std::max<int64_t>(0, m_gpuWaitTimeout.load()));
     if (fence.waitTimeout(timeout)) {
         return true;
     }
     if (!m_device.isDeviceLost()) {
-        m_device.reportGraphicsApiError("The GPU did not finish in time (" + std::string(what) + ")");
+        const std::string milliseconds = std::to_string(timeout / 1000000);
+        m_device.reportGraphicsApiError("The GPU did not finish within " + milliseconds + " ms (" + std::string(what)
+                                        + ")");
     }
     return false;
 }

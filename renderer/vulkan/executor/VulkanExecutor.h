@@ -14,7 +14,7 @@
 //
 // Failures: problems of one draw call never stop the frame (they are reported to the renderer's
 // error state); swapchain trouble at the start of a frame never throws and yields a frame without
-// an image; waits for the GPU are bounded (`setGpuWaitTimeout`).
+// an image; waits for the GPU are bounded (`r_vkGpuWaitTimeout`).
 //
 // The public face is the rendering interface plus the few entries the rest of the back end
 // calls. Everything else is private and grouped in sections, each marked by a banner below and
@@ -321,7 +321,6 @@ private:
     static constexpr uint32_t MaxRingSize = 50;
     // How often a failed acquisition is retried after a swapchain recreation within one frame.
     static constexpr int MaxAcquireRetries = 3;
-    static constexpr std::chrono::nanoseconds DefaultGpuWaitTimeout = std::chrono::seconds(20);
 
     // ===== Frames, command buffers and submission (VulkanExecutor.cpp) =====
     // The driver description as (key, value) pairs: "VulkanDeviceName", "VulkanVendorID",
@@ -347,9 +346,9 @@ private:
     size_t pendingResourceCount() const noexcept { return m_currentCommandBufferResources.size(); }
     Device& device() const noexcept { return m_device; }
     const std::shared_ptr<rhi::VBO>& fullscreenVbo() const noexcept { return m_fullscreenVbo; }
-    // The longest the executor waits for the GPU in one wait; a wait that runs out reports a
-    // graphics-interface error instead of hanging.
-    void setGpuWaitTimeout(std::chrono::nanoseconds timeout) noexcept { m_gpuWaitTimeout = timeout; }
+    // The longest the executor waits for the GPU in one wait (`r_vkGpuWaitTimeout`, followed as it
+    // changes); a wait that runs out reports a graphics-interface error instead of hanging.
+    void setGpuWaitTimeout(std::chrono::nanoseconds timeout) noexcept { m_gpuWaitTimeout = timeout.count(); }
     // Test seam: acquires the frame's image in place of `Swapchain::acquire` (same packed answer),
     // so that swapchain trouble can be staged; an empty function restores the swapchain's own.
     using AcquireFunction = std::function<uint64_t(Swapchain& swapchain, vk::Semaphore signal)>;
@@ -358,7 +357,7 @@ private:
     // staging and inline paths run as on a device whose buffers are not host-visible (this
     // machine's device has only host-visible memory).
     void setHostMappingAllowed(bool allowed) noexcept { m_hostMappingAllowed = allowed; }
-    std::chrono::nanoseconds gpuWaitTimeout() const noexcept { return m_gpuWaitTimeout; }
+    std::chrono::nanoseconds gpuWaitTimeout() const noexcept { return std::chrono::nanoseconds(m_gpuWaitTimeout); }
 
     // Acquires the frame's swapchain image (recreating the swapchain where needed); never throws.
     void acquireSwapchainImage();
@@ -642,7 +641,8 @@ private:
     std::shared_ptr<rhi::RenderTargetManager> m_renderTargetManager;
     // A queue-depth change requested by the console variable, applied at the next frame start.
     std::atomic<int64_t> m_pendingMaxFramesInQueue{NoPendingFramesInQueue};
-    std::chrono::nanoseconds m_gpuWaitTimeout = DefaultGpuWaitTimeout;
+    // In nanoseconds; set on the thread that sets the console variable, read on the render thread.
+    std::atomic<std::chrono::nanoseconds::rep> m_gpuWaitTimeout{0};
     bool m_hostMappingAllowed = true;
     AcquireFunction m_acquireFunction;
 

@@ -76,6 +76,7 @@ STDERR.reopen(STDOUT)
 STDOUT.sync = true
 require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'sketchup')
 require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'console')
+require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'tests', 'host_ticks')
 
 module StudioHost
   # How long the studio may take to close once the host quits.
@@ -104,30 +105,6 @@ module StudioHost
   end
 
   def drawn_updates = count('World update switched in')
-
-  # The plug-in takes the studio's messages in its link's pump, a repeating timer of a
-  # millisecond; a one-shot timer of no delay started meanwhile is run at once, where the host
-  # would run it on its next tick.
-  def tick_between_messages
-    taking = false
-    UI.singleton_class.prepend(Module.new do
-      define_method(:start_timer) do |seconds, repeat = false, &block|
-        if repeat && seconds.to_f == 0.001
-          pump = block
-          block = proc do
-            taking = true
-            pump.call
-          ensure
-            taking = false
-          end
-        elsif !repeat && seconds.to_f.zero? && taking && block
-          block.call
-          return 0
-        end
-        super(seconds, repeat, &block)
-      end
-    end)
-  end
 
   # The process id of the studio the plug-in started (a child of this process that has not ended);
   # nil when none.
@@ -360,7 +337,7 @@ module StudioHost
     Sketchup::RubyConsole.install(File.join(File.dirname(log), 'host-console.log'))
     model = Sketchup.active_model
     build(model, night)
-    tick_between_messages if ENV['STUDIO_HOST_TICK_BETWEEN_MESSAGES']
+    HostTicks.between_messages! if ENV['STUDIO_HOST_TICK_BETWEEN_MESSAGES']
     Sketchup.register_extension('Vistrel For SketchUp', File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb'))
     $LOAD_PATH.unshift(ENV.fetch('VISTREL_PLUGIN_BINARY_DIR'))
     require File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb')

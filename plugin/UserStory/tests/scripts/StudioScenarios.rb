@@ -6,16 +6,24 @@
 # takes ("Received: ") and sends ("Send: ") with its payload.
 #
 # Where the player acts as the application, the studio does so itself: it answers the plug-in's
-# request for a default preset with a preset of its own and makes it current (so the plug-in,
-# which names the preset back to the player, tells the studio nothing), and the host's model is
-# checked to keep that preset as its active one. The messages of the materials editor
-# and of the progress display, which the player does not play, are passed over; so is the
-# studio's own first message (the folder of imported textures, to the materials editor).
+# request for a default preset with a preset of its own and makes it current, and the host's model
+# is checked to keep that preset as its active one. The plug-in names the preset back on its next
+# tick unless the studio's naming has reached it by then: usually it has, and the studio is told
+# nothing; on a loaded machine it may not have, and the studio is told it once more (which changes
+# nothing there). The plug-in's own trace says which: once it has taken the studio's naming, the
+# studio is expected to receive the preset's name back exactly when the plug-in sent it. The
+# messages of the materials editor and of the progress display, which the player does not play,
+# are passed over; so is the studio's own first message (the folder of imported textures, to the
+# materials editor).
 #
-#   ruby StudioScenarios.rb <group> [scenario...]   the group's filter word; the scenarios of it
-#                                                   to run (all, in the group's order, when none)
+#   ruby StudioScenarios.rb [--tick-between-messages] <group> [scenario...]
+#     the group's filter word; the scenarios of it to run (all, in the group's order, when none);
+#     with --tick-between-messages, the host's next tick comes between any two of the studio's
+#     messages, as on a loaded machine it may (so the plug-in always names the preset back)
 
 require_relative ENV.fetch('VISTREL_HOST_DIR') + '/sketchup'
+require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'console')
+require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'tests', 'host_ticks')
 require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'tests', 'own_display')
 require_relative File.join(ENV.fetch('VISTREL_PLUGIN_SOURCE_DIR'), 'tests/scripts/PluginTestSupport')
 require_relative 'ScenarioModels'
@@ -35,6 +43,9 @@ end
 LOG = ENV.fetch('VISTREL_LOG_PATH')
 File.delete(LOG) if File.exist?(LOG)
 WAIT = 20
+# What the plug-in prints, kept in a file as well as shown: its account of what it sent and took.
+PLUGIN_LOG = File.join(File.dirname(LOG), 'plugin.log')
+Sketchup::RubyConsole.install(PLUGIN_LOG, everything: true)
 
 # The studio draws a small picture with a small sky and small shadows: the scenarios look at its
 # messages only (its start-up files in the test's home, which the renderer reads before its first
@@ -49,6 +60,7 @@ end
 UNPLAYED = /\A(ProgressInfo|MaterialsVISTREL|MaterialsPLUGIN)::/
 
 def log_text = File.exist?(LOG) ? File.read(LOG) : ''
+def plugin_lines = File.exist?(PLUGIN_LOG) ? File.readlines(PLUGIN_LOG, chomp: true) : []
 
 # The messages in the log, in order: [direction ('Received' or 'Send'), name, payload text or nil].
 def traffic
@@ -152,14 +164,44 @@ def studio_preset_kept?
   settings[id] && JSON.parse(active).dig('Settings', 'Settings', 'ActivePresetSetting', 'Value') == id
 end
 
-# A scenario's steps: [:in, name, pattern], [:out, name, pattern], [:host, what, test] (waits
-# until the host's model passes the test) or a block acting on the host. The plug-in reports the
-# model as it starts, before the Start command.
+# The id of the default preset that the studio made when the plug-in asked for one; nil while the
+# studio's log does not hold it whole.
+def studio_preset_id
+  sent = OUTCOME.all.find { |_, name, _| name == 'ViewManagementPLUGIN::addPreset' } or return nil
+  JSON.parse(sent[2].to_s).dig('value0', 'id')
+rescue JSON::ParserError
+  nil
+end
+
+# The plug-in's trace since it asked for the default preset, in which it has taken the studio's
+# naming of the preset; nil before it has.
+def plugin_trace_after_studio_naming
+  id = studio_preset_id or return nil
+  lines = plugin_lines
+  asked = lines.index { |line| line.end_with?('Send: ViewManagementVISTREL::createDefaultPreset()') } or return nil
+  took = lines.index { |line| line.end_with?("syncPreset recieved : #{id}") } or return nil
+  lines[asked..took]
+end
+
+# Whether the plug-in named the studio's default preset back (before the studio's own naming had
+# reached it).
+def plugin_named_preset_back?
+  naming = "Send: ViewManagementVISTREL::syncPreset(#{studio_preset_id})"
+  plugin_trace_after_studio_naming.any? { |line| line.end_with?(naming) }
+end
+
+# A scenario's steps: [:in, name, pattern, expected?], [:out, name, pattern], [:host, what, test]
+# (waits until the host's model passes the test) or a block acting on the host. A pattern may be a
+# block that gives it once the step comes; an :in step with `expected?` is taken only when that
+# block answers true. The plug-in reports the model as it starts, before the Start command.
 START = [-> { command('StartVistrelCommand').invoke }].freeze
 LOAD_EMPTY = %w[ViewManagementVISTREL::clear ViewManagementVISTREL::addDocument ViewManagementVISTREL::selectDocument
                 ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
                 ViewManagementVISTREL::createDefaultPreset].map { |n| [:in, n] } +
              [[:out, 'ViewManagementPLUGIN::addPreset'], [:out, 'ViewManagementPLUGIN::syncPreset'],
+              [:host, "the plug-in took the studio's naming of its preset", -> { plugin_trace_after_studio_naming }],
+              [:in, 'ViewManagementVISTREL::syncPreset', -> { { 'value0' => studio_preset_id }.to_json },
+               -> { plugin_named_preset_back? }],
               [:host, "the studio's preset is the model's active one", -> { studio_preset_kept? }]]
 LOAD_SIMPLE = [[:in, 'ViewManagementVISTREL::clear'],
                [:in, 'ViewManagementVISTREL::addDocument', value_member('Name', 'ViewAndPreset1')],
@@ -241,10 +283,12 @@ GROUPS = {
   'view_management' => [:empty, { 'TestLoadEmpty' => LOAD_EMPTY }.merge(VIEW_SCENARIOS)]
 }.freeze
 
+tick_between_messages = ARGV.delete('--tick-between-messages')
 group, *chosen = ARGV
 kind, scenarios = GROUPS.fetch(group)
 chosen = scenarios.keys if chosen.empty?
 ScenarioModels.simple(model, linked: true) if kind == :simple
+HostTicks.between_messages! if tick_between_messages
 started = Time.now
 load_plugin
 check(UI.run_until(30) { log_text.include?('Host: SketchUp') }, "the studio connected: #{log_text}")
@@ -261,7 +305,10 @@ chosen.each_with_index do |name, i|
       step.call
       next ''
     end
-    direction, message, pattern = step
+    direction, message, pattern, expected = step
+    next '' if expected && !expected.call
+
+    pattern = pattern.call if pattern.is_a?(Proc) && direction != :host
     result = if direction == :host then UI.run_until(WAIT) { pattern.call } ? '' : "not so: #{message}"
              else (direction == :in ? INCOME : OUTCOME).expect(message, pattern)
              end
