@@ -76,13 +76,9 @@ struct Gather {
     float varianceSum;
 };
 
-// Adds the pixel at `at` by `weight` and its agreement with the centre.
-void gather(inout Gather g, ivec2 at, float weight)
+// Adds the packed pixel `neighbour` (at `at`) by `weight` and its agreement with the centre.
+void gatherTexel(inout Gather g, uvec4 neighbour, ivec2 at, float weight)
 {
-    if (any(lessThan(at, ivec2(0))) || any(greaterThanEqual(at, g.size))) {
-        return;
-    }
-    uvec4 neighbour = texelFetch(Source, at, 0);
     float d = uintBitsToFloat(neighbour.w);
     if (d <= 0.0) {
         return;
@@ -105,12 +101,21 @@ void gather(inout Gather g, ivec2 at, float weight)
     g.weights += w;
 }
 
+// Adds the pixel at `at` by `weight` and its agreement with the centre.
+void gather(inout Gather g, ivec2 at, float weight)
+{
+    if (any(lessThan(at, ivec2(0))) || any(greaterThanEqual(at, g.size))) {
+        return;
+    }
+    gatherTexel(g, texelFetch(Source, at, 0), at, weight);
+}
+
 void main()
 {
     ivec2 pixel = ivec2(gl_GlobalInvocationID.xy);
     vec2 ratio = GiBlurAssembleParams.shadingResolutionRatio.zw;
     ratio = all(greaterThan(ratio, vec2(0.0))) ? ratio : vec2(1.0);
-    ivec2 size = min(ivec2(ceil(vec2(textureSize(Source, 0)) * ratio - 1e-3)), textureSize(Source, 0));
+    ivec2 size = min(wholeTexel(ceil(vec2(textureSize(Source, 0)) * ratio - 1e-3)), textureSize(Source, 0));
     if (any(greaterThanEqual(pixel, size))) {
         return;
     }
@@ -130,7 +135,8 @@ void main()
             gather(g, pixel + wholeOffset(round(tap.xy)) * GiBlurAssembleParams.step, tap.z);
         }
 #else
-        gather(g, pixel, 1.0);
+        // The centre as fetched: within the view and with a surface.
+        gatherTexel(g, centre, pixel, 1.0);
 #if MAX_SAMPLES > 0
         vec2 shading = GiBlurAssembleParams.shadingResolutionRatio.xy;
         float reach = clamp(max(shading.x, shading.y) / 1920.0, 0.125, 1.0);
@@ -149,13 +155,13 @@ void main()
         float own = g.weights;
         for (int i = 0; i < MAX_SAMPLES; ++i) {
             vec2 offset = vec2(SamplePositionUbo.offsets[(first + i) % wide].xy) * reach * ratio;
-            gather(g, pixel + ivec2(round(offset)) + jitter, 1.0);
+            gather(g, pixel + wholeOffset(round(offset)) + jitter, 1.0);
         }
 #if defined(FINE_FALLBACK)
         if (g.weights - own < 0.5) {
             for (int i = 0; i < MAX_SAMPLES; ++i) {
                 vec2 offset = vec2(SamplePositionUbo.offsets[wide + (first + i) % wide].xy) * ratio;
-                gather(g, pixel + ivec2(round(offset)), 1.0);
+                gather(g, pixel + wholeOffset(round(offset)), 1.0);
             }
         }
 #endif

@@ -35,6 +35,7 @@ layout(set = 0, binding = 4) uniform sampler2D LumaSqTex;
 
 #include "GiViewSpace.glsl"
 #include "GiLastSurface.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 layout(set = 0, binding = 1) uniform usampler2D GbufferDepthNormals;
 layout(set = 0, binding = 2) uniform usampler2D LastDepthNormals;
@@ -67,7 +68,7 @@ bool lastUv(vec3 position, vec2 at, vec2 shading, out vec2 uv)
 {
 #if defined(USE_VELOCITY)
     ivec2 velocitySize = textureSize(VelocityTex, 0);
-    uv = at / shading - texelFetch(VelocityTex, min(ivec2(at), velocitySize - 1), 0).rg;
+    uv = at / shading - texelFetch(VelocityTex, min(wholeTexel(at), velocitySize - 1), 0).rg;
     return true;
 #else
     vec4 projected = GiInvalidateParams.reprojection * vec4(position, 1.0);
@@ -91,7 +92,7 @@ bool lastHistory(vec3 position, vec3 normal, vec2 at, vec2 shading, out vec4 his
         return false;
     }
     vec2 lastShading = shading * GiInvalidateParams.subsampleRatio;
-    last = min(ivec2(uv * lastShading), textureSize(LastDepthNormals, 0) - 1);
+    last = min(wholeTexel(uv * lastShading), textureSize(LastDepthNormals, 0) - 1);
     // The camera's motion takes the point into the previous view's space; a surface that moved
     // of itself (across the view) keeps its distance there.
     float expected = -(GiInvalidateParams.currentToLastView * vec4(position, 1.0)).z;
@@ -144,7 +145,7 @@ void main()
     if (any(greaterThanEqual(at, shading))) {
         return;
     }
-    uvec2 word = texelFetch(GbufferDepthNormals, ivec2(at), 0).rg;
+    uvec2 word = texelFetch(GbufferDepthNormals, wholeTexel(at), 0).rg;
     float depth = uintBitsToFloat(word.r);
     if (!(depth > 0.0) || GiInvalidateParams.historyWeight <= 0.0) {
         return;

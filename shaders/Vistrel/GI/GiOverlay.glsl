@@ -14,6 +14,7 @@
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Lighting/SurfaceReflection.glsl"
 #include "GiWhiteStyle.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -32,7 +33,7 @@ layout(set = 0, binding = 5) uniform sampler2D BrdfLookupTex;
 
 void main()
 {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
     uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
     uint normalWord = texelFetch(NormalTex, pixel, 0).r;
 #if defined(WHITE_MODE)

@@ -46,7 +46,7 @@ const int Taps = 9;
 // texel).
 ivec2 cacheTexel(ivec2 p)
 {
-    ivec2 texel = ivec2(vec2(p) * GiSpecularFilterParams.cacheRatio);
+    ivec2 texel = wholeTexel(vec2(p) * GiSpecularFilterParams.cacheRatio);
     if (GiSpecularFilterParams.sparse.x >= 0) {
         // As the trace clamps its block's texel to the traced part.
         ivec2 traced = (GiSpecularFilterParams.resolution + 1) / 2;
@@ -71,19 +71,27 @@ ivec2 tracedPixel(ivec2 p)
 }
 
 // How closely the surface at `at` agrees with the pixel's (`normal`, `distance` from the eye,
-// `roughness`), `reach` pixels off: 0 where `at` shows none.
-float surfaceLikeness(ivec2 at, float reach, vec3 normal, float distance, float roughness)
+// `roughness`), `reach` pixels off, times e^`falloff` (the disc's falloff at the tap): 0 where
+// `at` shows none. The exponents of the distance's, the roughness's and the falloff's weights are
+// summed into one exponential, the cosine's power 32 taken by five squarings: on a software
+// device each exponential and power is a long polynomial a lane.
+float surfaceLikeness(ivec2 at, float reach, vec3 normal, float distance, float roughness, float falloff)
 {
     float atDistance = texelFetch(SurfaceDistance, at, 0).r;
     if (atDistance <= 0.0) {
         return 0.0;
     }
     uint word = texelFetch(NormalTex, at, 0).r;
-    float facing = pow(max(dot(normal, decodeNormalWord(word)), 0.0), 32.0);
+    float facing = max(dot(normal, decodeNormalWord(word)), 0.0);
+    facing *= facing;
+    facing *= facing;
+    facing *= facing;
+    facing *= facing;
+    facing *= facing;
     // A slanted surface's distance changes along the view: the tolerance grows with the reach.
-    float depth = exp(-abs(atDistance - distance) / (0.02 * max(reach, 1.0) * distance + 1e-4));
-    float likeness = exp(-8.0 * abs(clamp(decodeNormalWordValue(word), 0.0, 1.0) - roughness));
-    return facing * depth * likeness;
+    float depth = -abs(atDistance - distance) / (0.02 * max(reach, 1.0) * distance + 1e-4);
+    float likeness = -8.0 * abs(clamp(decodeNormalWordValue(word), 0.0, 1.0) - roughness);
+    return facing * exp(depth + likeness + falloff);
 }
 
 // The mean of the traced reflections of the blocks around pixel p's (none: 0), for a pixel whose
@@ -125,14 +133,14 @@ void main()
         // The blocks' traced pixels around: a block of 4 x 4 pixels, the blocks a step apart.
         sum = vec3(0.0);
         weights = 0.0;
-        int step = 4 * max(int(radius / 4.0 + 0.5), 1);
+        int step = 4 * max(wholeTexel(radius / 4.0 + 0.5), 1);
         for (int y = -1; y <= 1; ++y) {
             for (int x = -1; x <= 1; ++x) {
                 ivec2 traced = tracedPixel(clamp(pixel + ivec2(x, y) * step, ivec2(0), size - 1));
                 float reach = length(vec2(traced - pixel));
-                float falloff = exp(-2.0 * (reach / radius) * (reach / radius));
+                float falloff = -2.0 * (reach / radius) * (reach / radius);
                 float weight =
-                    traced == pixel ? 1.0 : surfaceLikeness(traced, reach, normal, distance, roughness) * falloff;
+                    traced == pixel ? 1.0 : surfaceLikeness(traced, reach, normal, distance, roughness, falloff);
                 sum += texelFetch(SpecRadiance, cacheTexel(traced), 0).rgb * weight;
                 weights += weight;
             }
@@ -153,8 +161,8 @@ void main()
             if (any(lessThan(tap, ivec2(0))) || any(greaterThanEqual(tap, size)) || tap == pixel) {
                 continue;
             }
-            float falloff = exp(-2.0 * (reach / radius) * (reach / radius));
-            float weight = surfaceLikeness(tap, reach, normal, distance, roughness) * falloff;
+            float falloff = -2.0 * (reach / radius) * (reach / radius);
+            float weight = surfaceLikeness(tap, reach, normal, distance, roughness, falloff);
             sum += cacheAt(tap).rgb * weight;
             weights += weight;
         }

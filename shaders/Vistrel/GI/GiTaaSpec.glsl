@@ -34,6 +34,7 @@
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "GiBrightness.glsl"
+#include "../Frame/WholeTexel.glsl"
 #include "GiViewSpace.glsl"
 #include "GiLastSurface.glsl"
 
@@ -106,9 +107,9 @@ bool lastPlace(ivec2 pixel, vec3 here, vec2 shading, vec2 lastShading, out vec2 
 
 void main()
 {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
     vec2 shadingSize = max(CameraDataUbo.shadingResolution, vec2(1.0));
-    ivec2 shading = ivec2(shadingSize);
+    ivec2 shading = wholeTexel(shadingSize);
     float e = exposure();
     float logExposure = log2(e);
     outAccumulated = vec4(0.0);
@@ -136,7 +137,7 @@ void main()
     float grazing = giGrazingLeeway(-last.z, dot(normal, towardsEye), CameraDataUbo.xyToPos, shadingSize,
                                     CameraDataUbo.projectionType);
     seen = seen
-           && giSameSurface(texelFetch(LastDepthNormals, min(ivec2(at), textureSize(LastDepthNormals, 0) - 1), 0).rg,
+           && giSameSurface(texelFetch(LastDepthNormals, min(wholeTexel(at), textureSize(LastDepthNormals, 0) - 1), 0).rg,
                             -last.z, normal, GiTaaSpecParams.lastDepthToPos, CameraDataUbo.projectionType, grazing);
 #endif
     if (!seen) {
