@@ -1108,6 +1108,88 @@ TEST_F(MotionBlurTest, TileRowsAndFilterDrawWhatTheirReferencesDrawOnWholeTiles)
     expectTheReferencesTexels();
 }
 
+// A subsampled frame shades the part of the G-buffer from the origin that its shading resolution
+// covers, and the final image is that part stretched over the whole view: the blur reads each
+// pixel's velocity and depth at its place in that part, never in the unshaded rest. Stripes over
+// sky (left of column 64) and a surface, moving fast right above row 36 and slowly up below it,
+// shaded at a factor below 1 with something else in the unshaded rest: the image is the one the
+// same motion shaded at full resolution makes, in the right and top strips too.
+TEST_F(MotionBlurTest, ASubsampledFrameIsBlurredAsTheSameMotionAtFullResolution)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    CVarRegistry& registry = context->registry;
+    registry.r_motionBlurScreenFraction.value = 0.1f;
+    // The velocity (x, y) and depth (z) of a view of 128 x 72 pixels, drawn into the shaded part
+    // (Fill.xy texels from the origin) of a G-buffer target; beyond it, what no frame shaded.
+    writeShader("MotionShadedPart.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    vec2 shaded = Fill.value.xy;
+    if (any(greaterThanEqual(gl_FragCoord.xy, shaded))) {
+        outColor = vec4(-0.25, 0.15, 0.9, 0.0);
+        return;
+    }
+    vec2 pixel = gl_FragCoord.xy / shaded * vec2(128.0, 72.0);
+    vec2 velocity = pixel.y < 36.0 ? vec2(0.3, 0.0) : vec2(0.0, 0.05);
+    outColor = vec4(velocity, pixel.x < 64.0 ? 0.0 : 0.5, 0.0);
+}
+#endif
+)");
+    const auto blurred = [&](float factor, int sysSpec) {
+        registry.sys_spec.value = sysSpec;
+        world::Camera current = frontCamera(Size);
+        current.setSubsampleOrUpscaleFactor(factor, 1.0f);
+        world::CameraUbo::CameraBuffer buffer =
+            world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
+        world::Camera moved = current;
+        moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
+        EdgeScene edge = stripesOverSkyAndSurface(0.0f);
+        const glm::vec4 shaded(current.getShadingResolution(0), 0.0f, 0.0f);
+        draw("MotionShadedPart.glsl", edge.velocity, shaded);
+        draw("MotionShadedPart.glsl", edge.depth, shaded);
+        // The depth's red channel: the velocity target's third.
+        writeShader("MotionDepthOfPart.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(set = 0, binding = 0) uniform sampler2D Part;
+void main()
+{
+    outColor = vec4(texelFetch(Part, ivec2(gl_FragCoord.xy), 0).b);
+}
+#endif
+)");
+        const rhi::RenderTarget depth = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
+        rhi::DrawCall call = plainDrawCall("MotionDepthOfPart.glsl", depth);
+        call.uniformSampler("Part", edge.depth, lighting::nearestClampSampler());
+        executor().executeDrawCall(call);
+        return readColours(blur.render(edge.colour, depth, edge.velocity, buffer, 1.0 / 60.0, moved));
+    };
+    for (int sysSpec : {2, 0}) {
+        const std::vector<glm::vec4> full = blurred(1.0f, sysSpec);
+        for (float factor : {0.5f, 0.25f}) {
+            SCOPED_TRACE(::testing::Message() << "factor " << factor << ", sys_spec " << sysSpec);
+            const std::vector<glm::vec4> subsampled = blurred(factor, sysSpec);
+            ASSERT_EQ(subsampled.size(), full.size());
+            int differing = 0;
+            for (size_t i = 0; i < full.size(); ++i) {
+                const float difference = glm::length(glm::vec3(subsampled[i]) - glm::vec3(full[i]));
+                if (difference > 1.5f / 255.0f && ++differing <= 3) {
+                    ADD_FAILURE() << "column " << i % Size.x << ", row " << i / Size.x << " differs by " << difference;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+    registry.sys_spec.value = 2;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
 {
     start({{placed({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}), glm::vec3(0.0f)}});

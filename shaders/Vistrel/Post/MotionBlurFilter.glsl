@@ -9,7 +9,8 @@
 // surface lies within the smear's reach (blue 0), every depth read would be sky: they are not made;
 // where it says every velocity within reach smears as far as the largest radius or further (alpha
 // 1), every speed read would give that radius: those are not made either, unless a sample lies
-// below or left of the image, where the velocity texture holds none.
+// below or left of the image, where the velocity texture holds none. A subsampled frame's
+// velocities and depths are read at the pixel's place in the part of their textures it shaded.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "ViewDepth.glsl"
@@ -37,13 +38,28 @@ const int MaximumSampleCount = 15;
 const float SampleSpacing = 1.6;
 
 #if defined(SAMPLE_DEPTH_WEIGHTING)
-// The texel of a texture of `size` under `uv`. A sample may lie below or left of the image, at a
-// negative position, which the conversion truncates towards zero; `inside` (a literal) says that
-// `uv` is not negative, where the cheaper whole part gives the same texel.
+// The part of a G-buffer texture of `size` that the frame shaded: all of it, unless the frame was
+// subsampled, when it is the camera's shading resolution from the origin (the image is that part
+// stretched over the whole view).
+vec2 shadedPart(ivec2 size)
+{
+    return min(CameraDataUbo.shadingResolution, vec2(size));
+}
+
+// The texel of a G-buffer texture of `size` under the image's `uv`, inside its shaded part. A
+// sample may lie below or left of the image, at a negative position, which the conversion over the
+// whole texture truncates towards zero: within a texel of the edge it reads the first texel,
+// further out none, as at full resolution. `inside` (a literal) says that `uv` is not negative,
+// where the cheaper whole part gives the same texel.
 ivec2 texelUnder(vec2 uv, ivec2 size, bool inside)
 {
-    vec2 position = uv * vec2(size);
-    return min(inside ? wholeTexel(position) : ivec2(position), size - 1);
+    vec2 shaded = shadedPart(size);
+    vec2 position = uv * shaded;
+    if (inside) {
+        return min(wholeTexel(position), ivec2(shaded) - 1);
+    }
+    ivec2 texel = mix(ivec2(position), ivec2(uv * vec2(size)), lessThan(uv, vec2(0.0)));
+    return min(texel, ivec2(shaded) - 1);
 }
 
 float viewDistance(vec2 uv, bool surfaces, bool inside)
