@@ -361,6 +361,10 @@ private:
     // The final image blurred by the motion of this frame (r_motionblur above 0, a perspective
     // camera, no head-mounted display or panorama capture).
     rhi::RenderTarget motionBlur(const rhi::RenderTarget& image, double seconds);
+    // The view's depth as a depth attachment beside `image`: the G-buffer's own where it has the
+    // image's size and was shaded whole, else its shaded part stretched over a pooled target of
+    // the image's size ("StretchedViewDepth"); empty without a depth.
+    rhi::RenderTarget depthBesideImage(const rhi::RenderTarget& image);
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
     // Debug views (RenderInstanceDebugViews.cpp), each drawn into the debug target when its
     // console variable asks for it; the target is made (and cleared) by the first view that draws.

@@ -66,14 +66,14 @@ protected:
     void start(std::vector<QuadScene::Quad> quads) { startSkyLit(std::move(quads), Size, 0.5f); }
     glm::uvec2 startTurnedWallOverTheFloor();
 
-    // One frame; `moving` keeps the view interactive.
-    RenderInstance::Result frame(bool moving = false)
+    // One frame, shaded at `subsample` of the view's resolution; `moving` keeps the view interactive.
+    RenderInstance::Result frame(bool moving = false, float subsample = 1.0f)
     {
         if (moving) {
             mode->interrupt(RenderingMode::InterruptionRequest::MOVEMENT);
         }
         mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-        instance->setCamera(*camera, nullptr, 1.0f, 1.0f);
+        instance->setCamera(*camera, nullptr, subsample, 1.0f);
         return instance->startPipeline();
     }
     void endFrame()
@@ -1170,8 +1170,15 @@ void main()
         executor().executeDrawCall(call);
         return readColours(blur.render(edge.colour, depth, edge.velocity, buffer, 1.0 / 60.0, moved));
     };
+    const std::vector<glm::vec4> source = readColours(stripesOverSkyAndSurface(0.0f).colour);
     for (int sysSpec : {2, 0}) {
         const std::vector<glm::vec4> full = blurred(1.0f, sysSpec);
+        ASSERT_EQ(full.size(), source.size());
+        int smeared = 0;
+        for (size_t i = 0; i < full.size(); ++i) {
+            smeared += glm::length(glm::vec3(full[i]) - glm::vec3(source[i])) > 0.1f ? 1 : 0;
+        }
+        EXPECT_GT(smeared, int(Size.x * Size.y) / 4) << "the stripes are smeared";
         for (float factor : {0.5f, 0.25f}) {
             SCOPED_TRACE(::testing::Message() << "factor " << factor << ", sys_spec " << sysSpec);
             const std::vector<glm::vec4> subsampled = blurred(factor, sysSpec);
@@ -1208,6 +1215,62 @@ TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
     context->registry.vr_hmd.value = false;
     context->registry.r_motionblur.value = 0.0f;
     EXPECT_FALSE(finalImageBlurred(glm::vec3(0.9f, 0.0f, 2.0f))) << "r_motionblur 0";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A developer's drawing over the final image depth-tests against the scene where the image shows
+// it, also when the frame was shaded at a factor below 1 (its depth then holds the scene in the
+// part the factor leaves): an overlay drawn everywhere between a quad in the view's top right and
+// the sky covers the same pixels at every factor, up to the scene's edge at the shading's scale.
+TEST_F(PostPassTest, TheDebugOverlayIsHiddenWhereTheSceneStandsAtEveryShadingFactor)
+{
+    start({{placed({1.5f, 1.15f, 0.0f}, {1.0f, 0.85f}), glm::vec3(0.2f)}});
+    writeShader("OverlayAtDepth.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    // Reversed depth: 50 m away, behind the quad and in front of the sky.
+    gl_FragDepth = 0.001;
+    outColor = vec4(1.0, 0.0, 0.0, 1.0);
+}
+#endif
+)");
+    instance->setDebugOverlay(
+        [&](const rhi::RenderTarget& image, const rhi::RenderTarget& depth, const world::Camera&) {
+            rhi::DrawCall call = plainDrawCall("OverlayAtDepth.glsl", image);
+            call.setRenderTargets(depth, image);
+            call.pipelineState.depthStencil = rhi::DepthStencilState(
+                rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
+            executor().executeDrawCall(call);
+        });
+    // The pixels the overlay covers.
+    const auto covered = [&](float factor) {
+        frame(true, factor);
+        const std::vector<glm::vec4> image = readColours(instance->renderAndReturnLdrResult());
+        endFrame();
+        std::vector<bool> red;
+        for (const glm::vec4& colour : image) {
+            red.push_back(colour.r > 0.9f && colour.g < 0.1f && colour.b < 0.1f);
+        }
+        return red;
+    };
+    const std::vector<bool> full = covered(1.0f);
+    const int quad = int(std::count(full.begin(), full.end(), false));
+    ASSERT_GT(quad, 300) << "the quad hides the overlay";
+    ASSERT_LT(quad, int(Size.x * Size.y) / 4);
+    for (const float factor : {0.5f, 0.25f}) {
+        SCOPED_TRACE(factor);
+        const std::vector<bool> subsampled = covered(factor);
+        ASSERT_EQ(subsampled.size(), full.size());
+        int differing = 0;
+        for (size_t i = 0; i < full.size(); ++i) {
+            differing += subsampled[i] != full[i] ? 1 : 0;
+        }
+        // The quad's two edges within the view (32 and 13 pixels) may move by a shaded pixel.
+        EXPECT_LE(differing, int(45.0f / factor));
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

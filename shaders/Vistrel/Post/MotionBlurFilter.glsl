@@ -58,7 +58,10 @@ ivec2 texelUnder(vec2 uv, ivec2 size, bool inside)
     if (inside) {
         return min(wholeTexel(position), ivec2(shaded) - 1);
     }
-    ivec2 texel = mix(ivec2(position), ivec2(uv * vec2(size)), lessThan(uv, vec2(0.0)));
+    ivec2 texel = ivec2(position);
+    ivec2 outside = ivec2(uv * vec2(size));
+    texel.x = uv.x < 0.0 ? outside.x : texel.x;
+    texel.y = uv.y < 0.0 ? outside.y : texel.y;
     return min(texel, ivec2(shaded) - 1);
 }
 
