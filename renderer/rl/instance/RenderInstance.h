@@ -212,9 +212,12 @@ public:
     // Also draws the highlighted renderables' silhouettes for the selection highlight.
     void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer);
     // A developer's drawing over the final image (its depth, the view's camera), after the
-    // selection highlight and never in a capture; empty draws none.
-    using DebugOverlay = std::function<void(const rhi::RenderTarget& image, const rhi::RenderTarget& depth,
-                                            const world::Camera& camera)>;
+    // selection highlight and never in a capture; empty draws none. The depth, a target of the
+    // image's size, is made when the drawing first asks for it: a drawing with nothing to show
+    // costs no pass.
+    using DepthBesideImage = std::function<rhi::RenderTarget()>;
+    using DebugOverlay =
+        std::function<void(const rhi::RenderTarget& image, const DepthBesideImage& depth, const world::Camera& camera)>;
     void setDebugOverlay(DebugOverlay overlay) { m_debugOverlay = std::move(overlay); }
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.

@@ -15,6 +15,7 @@
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 
+#include <optional>
 #include <utility>
 
 namespace vistrel::renderer::rl {
@@ -98,7 +99,18 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
         {FramePass::Highlights, m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value,
          [&] { result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result); }},
         {FramePass::DebugOverlay, m_debugOverlay && m_captureProcess == NoCapture,
-         [&] { m_debugOverlay(result, depthBesideImage(result), currentCamera); }},
+         [&] {
+             std::optional<rhi::RenderTarget> depth;
+             m_debugOverlay(
+                 result,
+                 [&] {
+                     if (!depth) {
+                         depth = depthBesideImage(result);
+                     }
+                     return *depth;
+                 },
+                 currentCamera);
+         }},
     });
 
     const State state = m_renderingMode.getFrameAccumulationState();

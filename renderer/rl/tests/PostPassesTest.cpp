@@ -1222,6 +1222,7 @@ TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
 // it, also when the frame was shaded at a factor below 1 (its depth then holds the scene in the
 // part the factor leaves): an overlay drawn everywhere between a quad in the view's top right and
 // the sky covers the same pixels at every factor, up to the scene's edge at the shading's scale.
+// The depth is stretched only for a drawing that asks for it.
 TEST_F(PostPassTest, TheDebugOverlayIsHiddenWhereTheSceneStandsAtEveryShadingFactor)
 {
     start({{placed({1.5f, 1.15f, 0.0f}, {1.0f, 0.85f}), glm::vec3(0.2f)}});
@@ -1237,10 +1238,17 @@ void main()
 }
 #endif
 )");
+    // A drawing with nothing to show asks for no depth: none is stretched for it.
     instance->setDebugOverlay(
-        [&](const rhi::RenderTarget& image, const rhi::RenderTarget& depth, const world::Camera&) {
+        [](const rhi::RenderTarget&, const RenderInstance::DepthBesideImage&, const world::Camera&) {});
+    frame(true, 0.5f);
+    instance->renderAndReturnLdrResult();
+    endFrame();
+    EXPECT_TRUE(m_renderTargets->getRenderTargets({"StretchedViewDepth"}).empty());
+    instance->setDebugOverlay(
+        [&](const rhi::RenderTarget& image, const RenderInstance::DepthBesideImage& depth, const world::Camera&) {
             rhi::DrawCall call = plainDrawCall("OverlayAtDepth.glsl", image);
-            call.setRenderTargets(depth, image);
+            call.setRenderTargets(depth(), image);
             call.pipelineState.depthStencil = rhi::DepthStencilState(
                 rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
             executor().executeDrawCall(call);
