@@ -1,7 +1,7 @@
 // The auxiliary renderables drawn over a small target on lavapipe with the validation layer on:
 // where they are placed, hidden by the scene's depth (and shown faintly by the behind passes),
-// the draw order of the depth groups, in-place updates against full rebuilds, and picking and
-// the mouse hooks.
+// also where a subsampled frame shaded it, the draw order of the depth groups, in-place updates
+// against full rebuilds, and picking and the mouse hooks.
 
 #include "AuxRenderablesTestSupport.h"
 #include "HighlightTestProvider.h"

@@ -5,9 +5,11 @@
 // odd size; outlines draw dark lines along a depth edge only while r_outlines is on; depth of
 // field blurs the edges of a plane far behind the focus and keeps those of the focused plane sharp;
 // the focal plane's marking shows for a second after the focus changed and holds back the still
-// image meanwhile; motion blur smears an edge along its velocity, and the final image of a still
-// camera is not blurred; the sharpened image of a moving view shows no line along a box's
-// silhouette against the sky and the ground.
+// image meanwhile; motion blur smears an edge along its velocity, a subsampled frame as the same
+// motion at full resolution, and the final image of a still camera is not blurred; the debug
+// overlay depth-tests against the scene where the image shows it at every shading factor; the
+// sharpened image of a moving view shows no line along a box's silhouette against the sky and
+// the ground.
 
 #include "FrameTestSupport.h"
 
