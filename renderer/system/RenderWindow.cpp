@@ -449,11 +449,10 @@ void RenderWindow::setupViewerAndRenderer()
         }
         m_renderer->setViewDataManager(m_views.get());
         m_renderer->setAuxRenderablesManager(m_auxRenderables.get());
-        m_renderer->setDebugOverlay([highlighter = m_debugHighlighter.get()](const rhi::RenderTarget& image,
-                                                                             const rhi::RenderTarget& depth,
-                                                                             const world::Camera& camera) {
-            highlighter->drawHighlightsAndSelections(image, depth, camera);
-        });
+        m_renderer->setDebugOverlay(
+            [highlighter = m_debugHighlighter.get()](
+                const rhi::RenderTarget& image, const rl::RenderInstance::DepthBesideImage& depth,
+                const world::Camera& camera) { highlighter->drawHighlightsAndSelections(image, depth, camera); });
     }
     // A converged view draws no more frames: a change of the drawing asks for one.
     m_debugSelection->changed.create_connection(

@@ -121,7 +121,8 @@ void Highlighter_DebugUi::updateCameraBuffer()
     }
 }
 
-void Highlighter_DebugUi::drawHighlightsAndSelections(const rhi::RenderTarget& target, const rhi::RenderTarget& depth,
+void Highlighter_DebugUi::drawHighlightsAndSelections(const rhi::RenderTarget& target,
+                                                      const std::function<rhi::RenderTarget()>& sceneDepth,
                                                       const world::Camera& camera)
 {
     m_camera = camera;
@@ -133,6 +134,7 @@ void Highlighter_DebugUi::drawHighlightsAndSelections(const rhi::RenderTarget& t
         return;
     }
     updateCameraBuffer();
+    const rhi::RenderTarget depth = sceneDepth ? sceneDepth() : rhi::RenderTarget();
     for (const SingleSelection& selection : m_handler.getSelections()) {
         drawEntities(target, depth, selection);
     }

@@ -63,9 +63,10 @@ public:
     // source adds to the geometry, nothing when it has nothing to show. Render thread.
     void setMoreGeometry(std::function<void(meshes::IndicatorGeometry&)> source) { m_moreGeometry = std::move(source); }
 
-    // Draws the selections, then the highlights, over `target` (depth-tested against `depth`
-    // when it is a target) as `camera` sees them; nothing when both lists are empty.
-    void drawHighlightsAndSelections(const rhi::RenderTarget& target, const rhi::RenderTarget& depth,
+    // Draws the selections, then the highlights, over `target` (depth-tested against the target
+    // `depth` gives, when it is one; asked for only when there is something to draw) as `camera`
+    // sees them; nothing when both lists are empty.
+    void drawHighlightsAndSelections(const rhi::RenderTarget& target, const std::function<rhi::RenderTarget()>& depth,
                                      const world::Camera& camera);
     // Flies the spectator to where `current` sees the whole selection (its box 1.1 times as far
     // as it just fills the view); nothing when no selection resolves to a box.

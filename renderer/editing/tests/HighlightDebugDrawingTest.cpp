@@ -95,7 +95,7 @@ protected:
                                                glm::vec2(1.0f));
         rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
         executor().clearRenderTargets(target);
-        highlighter->drawHighlightsAndSelections(target, rhi::RenderTarget(), frontCamera(Size));
+        highlighter->drawHighlightsAndSelections(target, nullptr, frontCamera(Size));
         return readColours(target);
     }
     static int yellowPixels(const std::vector<glm::vec4>& pixels)

@@ -212,9 +212,12 @@ public:
     // Also draws the highlighted renderables' silhouettes for the selection highlight.
     void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer);
     // A developer's drawing over the final image (its depth, the view's camera), after the
-    // selection highlight and never in a capture; empty draws none.
-    using DebugOverlay = std::function<void(const rhi::RenderTarget& image, const rhi::RenderTarget& depth,
-                                            const world::Camera& camera)>;
+    // selection highlight and never in a capture; empty draws none. The depth, a target of the
+    // image's size, is made when the drawing first asks for it: a drawing with nothing to show
+    // costs no pass.
+    using DepthBesideImage = std::function<rhi::RenderTarget()>;
+    using DebugOverlay =
+        std::function<void(const rhi::RenderTarget& image, const DepthBesideImage& depth, const world::Camera& camera)>;
     void setDebugOverlay(DebugOverlay overlay) { m_debugOverlay = std::move(overlay); }
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.
@@ -361,6 +364,10 @@ private:
     // The final image blurred by the motion of this frame (r_motionblur above 0, a perspective
     // camera, no head-mounted display or panorama capture).
     rhi::RenderTarget motionBlur(const rhi::RenderTarget& image, double seconds);
+    // The view's depth as a depth attachment beside `image`: the G-buffer's own where it has the
+    // image's size and was shaded whole, else its shaded part stretched over a pooled target of
+    // the image's size ("StretchedViewDepth"); empty without a depth.
+    rhi::RenderTarget depthBesideImage(const rhi::RenderTarget& image);
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
     // Debug views (RenderInstanceDebugViews.cpp), each drawn into the debug target when its
     // console variable asks for it; the target is made (and cleared) by the first view that draws.

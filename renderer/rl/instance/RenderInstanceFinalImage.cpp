@@ -15,6 +15,7 @@
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 
+#include <optional>
 #include <utility>
 
 namespace vistrel::renderer::rl {
@@ -98,7 +99,18 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
         {FramePass::Highlights, m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value,
          [&] { result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result); }},
         {FramePass::DebugOverlay, m_debugOverlay && m_captureProcess == NoCapture,
-         [&] { m_debugOverlay(result, m_viewDepthTarget, currentCamera); }},
+         [&] {
+             std::optional<rhi::RenderTarget> depth;
+             m_debugOverlay(
+                 result,
+                 [&] {
+                     if (!depth) {
+                         depth = depthBesideImage(result);
+                     }
+                     return *depth;
+                 },
+                 currentCamera);
+         }},
     });
 
     const State state = m_renderingMode.getFrameAccumulationState();
@@ -185,6 +197,40 @@ rhi::RenderTarget RenderInstance::motionBlur(const rhi::RenderTarget& image, dou
     }
     return m_motionBlur.render(image, m_viewDepthTarget, m_motionBlurVelocityTarget, cameraBuffer,
                                double(float(seconds)), lastCamera);
+}
+
+rhi::RenderTarget RenderInstance::depthBesideImage(const rhi::RenderTarget& image)
+{
+    // The overlay depth-tests each pixel of the image against the depth texel at the same place:
+    // a subsampled frame's depth holds the scene in its shaded part only, at the shading's scale.
+    if (!m_viewDepthTarget.isTexture() || !cameraBuffer.buffer) {
+        return m_viewDepthTarget;
+    }
+    const glm::uvec2 size = image.getTargetTextureResolution();
+    const glm::uvec2 depthSize = m_viewDepthTarget.getTargetTextureResolution();
+    if (depthSize == size && glm::uvec2(currentCamera.getShadingResolution(0)) == size) {
+        return m_viewDepthTarget;
+    }
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::DEPTH_32F;
+    texture.resolution = glm::uvec3(size, 0);
+    rhi::RenderTargetParameters parameters("StretchedViewDepth", texture, rhi::ResolutionType::Absolute,
+                                           glm::vec2(1.0f));
+    parameters.usage =
+        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT) | rhi::TextureUsageFlagBits::SAMPLED;
+    const rhi::RenderTarget stretched = fboManager->getTextureForRenderTarget(parameters);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Frame/StretchedDepth.glsl", rhi::shader::UberParams());
+    rhi::AttachmentLoadStoreFlags discard;
+    discard.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
+    call.setRenderTargets(rhi::RenderTargetWithFlags{stretched, discard});
+    call.pipelineState = overlayPipelineState(false);
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(true, rhi::CompareOperator::ALWAYS, true), rhi::StencilState());
+    call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
+    call.uniformSampler("Source", m_viewDepthTarget, rhi::SamplerSpecification::NearestClampToEdge);
+    executor.executeDrawCall(call);
+    return stretched;
 }
 
 std::shared_ptr<rhi::Texture2D> RenderInstance::getSubsampledScene(const std::shared_ptr<rhi::Texture2D>& source) const

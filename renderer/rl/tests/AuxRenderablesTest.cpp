@@ -1,7 +1,7 @@
 // The auxiliary renderables drawn over a small target on lavapipe with the validation layer on:
 // where they are placed, hidden by the scene's depth (and shown faintly by the behind passes),
-// the draw order of the depth groups, in-place updates against full rebuilds, and picking and
-// the mouse hooks.
+// also where a subsampled frame shaded it, the draw order of the depth groups, in-place updates
+// against full rebuilds, and picking and the mouse hooks.
 
 #include "AuxRenderablesTestSupport.h"
 #include "HighlightTestProvider.h"
@@ -13,6 +13,7 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/ResourceBindings.h"
 #include "rhi/Texture2D.h"
@@ -121,6 +122,57 @@ TEST_F(AuxRenderablesDrawTest, TheScenesDepthHidesDepthTestedRenderablesAndTheBe
     EXPECT_LT(tested.r, 0.7f) << "but faintly";
     EXPECT_TRUE(near(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec3(0.0f, 1.0f, 0.0f)))
         << "an untested renderable is drawn over the scene";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A subsampled frame shades the part of the scene's depth from the origin that its shading
+// resolution covers, stretched over the whole image: a depth-tested renderable is hidden where the
+// scene stands at its place in the picture, whatever the factor. The scene (on the near plane)
+// covers the whole picture or its right half; beyond the shaded part the depth holds nothing.
+TEST_F(AuxRenderablesDrawTest, TheScenesDepthHidesThemWhereTheSceneStandsInASubsampledFrame)
+{
+    writeShader("AuxShadedDepth.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    vec2 shaded = Fill.value.xy;
+    float pictureX = gl_FragCoord.x / shaded.x * Fill.value.w;
+    bool scene = all(lessThan(gl_FragCoord.xy, shaded)) && pictureX >= Fill.value.z;
+    outColor = vec4(scene ? 1.0 : 0.0);
+}
+#endif
+)");
+    // Four tested squares, one in each quarter of the picture.
+    const glm::vec3 places[] = {{-0.6f, -0.6f, 0.0f}, {0.6f, -0.6f, 0.0f}, {-0.6f, 0.6f, 0.0f}, {0.6f, 0.6f, 0.0f}};
+    for (const glm::vec3& place : places) {
+        manager->add(square(place, flat(glm::vec3(1.0f, 0.0f, 0.0f))));
+    }
+    for (const float coverFrom : {0.0f, float(Size.x) / 2.0f}) {
+        for (const float factor : {1.0f, 0.5f, 0.25f}) {
+            SCOPED_TRACE(::testing::Message() << "scene from column " << coverFrom << ", factor " << factor);
+            world::Camera record = camera;
+            record.setSubsampleOrUpscaleFactor(factor, 1.0f);
+            const rhi::RenderTarget depth = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
+            rhi::DrawCall call = plainDrawCall("AuxShadedDepth.glsl", depth);
+            const glm::vec4 fill(record.getShadingResolution(0), coverFrom, float(Size.x));
+            call.attachResource("Fill", rhi::DataBlock<64>::fromValue(fill));
+            executor().executeDrawCall(call);
+            const std::vector<glm::vec4> texels = drawFrameOver(Size, camera, depth, nullptr, &record);
+            for (const glm::vec3& place : places) {
+                const glm::ivec2 pixel = pixelOf(camera, Size, place);
+                const bool behindTheScene = float(pixel.x) >= coverFrom;
+                const float red = at(texels, Size, pixel).r;
+                if (behindTheScene) {
+                    EXPECT_LT(red, 0.7f) << "hidden at " << pixel.x << ", " << pixel.y;
+                } else {
+                    EXPECT_GT(red, 0.95f) << "shown at " << pixel.x << ", " << pixel.y;
+                }
+            }
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

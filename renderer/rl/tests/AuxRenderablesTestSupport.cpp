@@ -34,18 +34,26 @@ std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const worl
                                                      const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
                                                      const world::Camera* recordCamera)
 {
-    manager->updateFrame(camera);
-    const rhi::RenderTarget colour = makeTarget(size);
-    executor().clearRenderTargets(colour);
     rhi::RenderTarget depth = makeTarget(size, rhi::TextureFormat::DEPTH_32F);
     rhi::ClearInfo clear{};
     clear.aspectMask = rhi::ClearInfo::DEPTH;
     clear.depth = sceneDepth;
     executor().clearRenderTargets(clear, &depth, 1);
+    return drawFrameOver(size, camera, depth, sunOcclusion, recordCamera);
+}
+
+std::vector<glm::vec4> AuxRenderablesTest::drawFrameOver(glm::uvec2 size, const world::Camera& camera,
+                                                         const rhi::RenderTarget& sceneDepth,
+                                                         const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                                                         const world::Camera* recordCamera)
+{
+    manager->updateFrame(camera);
+    const rhi::RenderTarget colour = makeTarget(size);
+    executor().clearRenderTargets(colour);
     world::Camera view = recordCamera != nullptr ? *recordCamera : camera;
     const world::CameraUbo::CameraBuffer record = world::CameraUbo::makeCameraBuffer(view, m_allocator, "AuxTest");
-    const rhi::RenderTarget result = drawer->render(colour, depth, camera, sunOcclusion, glm::vec3(0.0f, 0.0f, 1.0f),
-                                                    record, *m_renderTargets, false);
+    const rhi::RenderTarget result = drawer->render(colour, sceneDepth, camera, sunOcclusion,
+                                                    glm::vec3(0.0f, 0.0f, 1.0f), record, *m_renderTargets, false);
     return readColours(result);
 }
 

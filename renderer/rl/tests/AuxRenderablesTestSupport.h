@@ -30,6 +30,11 @@ protected:
     std::vector<glm::vec4> drawFrame(glm::uvec2 size, const world::Camera& camera, float sceneDepth = 0.0f,
                                      const std::shared_ptr<rhi::Texture2D>& sunOcclusion = nullptr,
                                      const world::Camera* recordCamera = nullptr);
+    // The same over `sceneDepth` (a depth or colour target, read in its red channel).
+    std::vector<glm::vec4> drawFrameOver(glm::uvec2 size, const world::Camera& camera,
+                                         const rhi::RenderTarget& sceneDepth,
+                                         const std::shared_ptr<rhi::Texture2D>& sunOcclusion = nullptr,
+                                         const world::Camera* recordCamera = nullptr);
     // The pixel that a world position falls on, as the scene's own draws place it.
     static glm::ivec2 pixelOf(const world::Camera& camera, glm::uvec2 size, const glm::vec3& position);
     // The mouse's position (0 to 1 across, v downwards) over the centre of that pixel.

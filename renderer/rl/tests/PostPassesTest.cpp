@@ -5,9 +5,11 @@
 // odd size; outlines draw dark lines along a depth edge only while r_outlines is on; depth of
 // field blurs the edges of a plane far behind the focus and keeps those of the focused plane sharp;
 // the focal plane's marking shows for a second after the focus changed and holds back the still
-// image meanwhile; motion blur smears an edge along its velocity, and the final image of a still
-// camera is not blurred; the sharpened image of a moving view shows no line along a box's
-// silhouette against the sky and the ground.
+// image meanwhile; motion blur smears an edge along its velocity, a subsampled frame as the same
+// motion at full resolution, and the final image of a still camera is not blurred; the debug
+// overlay depth-tests against the scene where the image shows it at every shading factor; the
+// sharpened image of a moving view shows no line along a box's silhouette against the sky and
+// the ground.
 
 #include "FrameTestSupport.h"
 
@@ -66,14 +68,14 @@ protected:
     void start(std::vector<QuadScene::Quad> quads) { startSkyLit(std::move(quads), Size, 0.5f); }
     glm::uvec2 startTurnedWallOverTheFloor();
 
-    // One frame; `moving` keeps the view interactive.
-    RenderInstance::Result frame(bool moving = false)
+    // One frame, shaded at `subsample` of the view's resolution; `moving` keeps the view interactive.
+    RenderInstance::Result frame(bool moving = false, float subsample = 1.0f)
     {
         if (moving) {
             mode->interrupt(RenderingMode::InterruptionRequest::MOVEMENT);
         }
         mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-        instance->setCamera(*camera, nullptr, 1.0f, 1.0f);
+        instance->setCamera(*camera, nullptr, subsample, 1.0f);
         return instance->startPipeline();
     }
     void endFrame()
@@ -1108,6 +1110,95 @@ TEST_F(MotionBlurTest, TileRowsAndFilterDrawWhatTheirReferencesDrawOnWholeTiles)
     expectTheReferencesTexels();
 }
 
+// A subsampled frame shades the part of the G-buffer from the origin that its shading resolution
+// covers, and the final image is that part stretched over the whole view: the blur reads each
+// pixel's velocity and depth at its place in that part, never in the unshaded rest. Stripes over
+// sky (left of column 64) and a surface, moving fast right above row 36 and slowly up below it,
+// shaded at a factor below 1 with something else in the unshaded rest: the image is the one the
+// same motion shaded at full resolution makes, in the right and top strips too.
+TEST_F(MotionBlurTest, ASubsampledFrameIsBlurredAsTheSameMotionAtFullResolution)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    CVarRegistry& registry = context->registry;
+    registry.r_motionBlurScreenFraction.value = 0.1f;
+    // The velocity (x, y) and depth (z) of a view of 128 x 72 pixels, drawn into the shaded part
+    // (Fill.xy texels from the origin) of a G-buffer target; beyond it, what no frame shaded.
+    writeShader("MotionShadedPart.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    vec2 shaded = Fill.value.xy;
+    if (any(greaterThanEqual(gl_FragCoord.xy, shaded))) {
+        outColor = vec4(-0.25, 0.15, 0.9, 0.0);
+        return;
+    }
+    vec2 pixel = gl_FragCoord.xy / shaded * vec2(128.0, 72.0);
+    vec2 velocity = pixel.y < 36.0 ? vec2(0.3, 0.0) : vec2(0.0, 0.05);
+    outColor = vec4(velocity, pixel.x < 64.0 ? 0.0 : 0.5, 0.0);
+}
+#endif
+)");
+    const auto blurred = [&](float factor, int sysSpec) {
+        registry.sys_spec.value = sysSpec;
+        world::Camera current = frontCamera(Size);
+        current.setSubsampleOrUpscaleFactor(factor, 1.0f);
+        world::CameraUbo::CameraBuffer buffer =
+            world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
+        world::Camera moved = current;
+        moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
+        EdgeScene edge = stripesOverSkyAndSurface(0.0f);
+        const glm::vec4 shaded(current.getShadingResolution(0), 0.0f, 0.0f);
+        draw("MotionShadedPart.glsl", edge.velocity, shaded);
+        draw("MotionShadedPart.glsl", edge.depth, shaded);
+        // The depth's red channel: the velocity target's third.
+        writeShader("MotionDepthOfPart.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(set = 0, binding = 0) uniform sampler2D Part;
+void main()
+{
+    outColor = vec4(texelFetch(Part, ivec2(gl_FragCoord.xy), 0).b);
+}
+#endif
+)");
+        const rhi::RenderTarget depth = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
+        rhi::DrawCall call = plainDrawCall("MotionDepthOfPart.glsl", depth);
+        call.uniformSampler("Part", edge.depth, lighting::nearestClampSampler());
+        executor().executeDrawCall(call);
+        return readColours(blur.render(edge.colour, depth, edge.velocity, buffer, 1.0 / 60.0, moved));
+    };
+    const std::vector<glm::vec4> source = readColours(stripesOverSkyAndSurface(0.0f).colour);
+    for (int sysSpec : {2, 0}) {
+        const std::vector<glm::vec4> full = blurred(1.0f, sysSpec);
+        ASSERT_EQ(full.size(), source.size());
+        int smeared = 0;
+        for (size_t i = 0; i < full.size(); ++i) {
+            smeared += glm::length(glm::vec3(full[i]) - glm::vec3(source[i])) > 0.1f ? 1 : 0;
+        }
+        EXPECT_GT(smeared, int(Size.x * Size.y) / 4) << "the stripes are smeared";
+        for (float factor : {0.5f, 0.25f}) {
+            SCOPED_TRACE(::testing::Message() << "factor " << factor << ", sys_spec " << sysSpec);
+            const std::vector<glm::vec4> subsampled = blurred(factor, sysSpec);
+            ASSERT_EQ(subsampled.size(), full.size());
+            int differing = 0;
+            for (size_t i = 0; i < full.size(); ++i) {
+                const float difference = glm::length(glm::vec3(subsampled[i]) - glm::vec3(full[i]));
+                if (difference > 1.5f / 255.0f && ++differing <= 3) {
+                    ADD_FAILURE() << "column " << i % Size.x << ", row " << i / Size.x << " differs by " << difference;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+    registry.sys_spec.value = 2;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
 {
     start({{placed({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}), glm::vec3(0.0f)}});
@@ -1126,6 +1217,70 @@ TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
     context->registry.vr_hmd.value = false;
     context->registry.r_motionblur.value = 0.0f;
     EXPECT_FALSE(finalImageBlurred(glm::vec3(0.9f, 0.0f, 2.0f))) << "r_motionblur 0";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A developer's drawing over the final image depth-tests against the scene where the image shows
+// it, also when the frame was shaded at a factor below 1 (its depth then holds the scene in the
+// part the factor leaves): an overlay drawn everywhere between a quad in the view's top right and
+// the sky covers the same pixels at every factor, up to the scene's edge at the shading's scale.
+// The depth is stretched only for a drawing that asks for it.
+TEST_F(PostPassTest, TheDebugOverlayIsHiddenWhereTheSceneStandsAtEveryShadingFactor)
+{
+    start({{placed({1.5f, 1.15f, 0.0f}, {1.0f, 0.85f}), glm::vec3(0.2f)}});
+    writeShader("OverlayAtDepth.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    // Reversed depth: 50 m away, behind the quad and in front of the sky.
+    gl_FragDepth = 0.001;
+    outColor = vec4(1.0, 0.0, 0.0, 1.0);
+}
+#endif
+)");
+    // A drawing with nothing to show asks for no depth: none is stretched for it.
+    instance->setDebugOverlay(
+        [](const rhi::RenderTarget&, const RenderInstance::DepthBesideImage&, const world::Camera&) {});
+    frame(true, 0.5f);
+    instance->renderAndReturnLdrResult();
+    endFrame();
+    EXPECT_TRUE(m_renderTargets->getRenderTargets({"StretchedViewDepth"}).empty());
+    instance->setDebugOverlay(
+        [&](const rhi::RenderTarget& image, const RenderInstance::DepthBesideImage& depth, const world::Camera&) {
+            rhi::DrawCall call = plainDrawCall("OverlayAtDepth.glsl", image);
+            call.setRenderTargets(depth(), image);
+            call.pipelineState.depthStencil = rhi::DepthStencilState(
+                rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
+            executor().executeDrawCall(call);
+        });
+    // The pixels the overlay covers.
+    const auto covered = [&](float factor) {
+        frame(true, factor);
+        const std::vector<glm::vec4> image = readColours(instance->renderAndReturnLdrResult());
+        endFrame();
+        std::vector<bool> red;
+        for (const glm::vec4& colour : image) {
+            red.push_back(colour.r > 0.9f && colour.g < 0.1f && colour.b < 0.1f);
+        }
+        return red;
+    };
+    const std::vector<bool> full = covered(1.0f);
+    const int quad = int(std::count(full.begin(), full.end(), false));
+    ASSERT_GT(quad, 300) << "the quad hides the overlay";
+    ASSERT_LT(quad, int(Size.x * Size.y) / 4);
+    for (const float factor : {0.5f, 0.25f}) {
+        SCOPED_TRACE(factor);
+        const std::vector<bool> subsampled = covered(factor);
+        ASSERT_EQ(subsampled.size(), full.size());
+        int differing = 0;
+        for (size_t i = 0; i < full.size(); ++i) {
+            differing += subsampled[i] != full[i] ? 1 : 0;
+        }
+        // The quad's two edges within the view (32 and 13 pixels) may move by a shaded pixel.
+        EXPECT_LE(differing, int(45.0f / factor));
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

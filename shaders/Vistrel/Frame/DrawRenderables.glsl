@@ -5,7 +5,8 @@
 // ("Materials"): the colour lit by the sun (as much of it as "SunOcclusion"'s texel lets
 // through) and a sky term, plus the emissive colour, both times the albedo texture, with the
 // texture's alpha times the colour's alpha. A fragment behind the
-// scene ("SceneDepth", reverse depth) is dropped when its material is depth-tested.
+// scene ("SceneDepth", reverse depth, read at the fragment's place in the part the frame shaded)
+// is dropped when its material is depth-tested.
 // BEHIND_PASS: only those hidden fragments, faintly, so that hidden parts still show through.
 #extension GL_EXT_nonuniform_qualifier : require
 #include "GBufferEncoding.glsl"
@@ -91,7 +92,12 @@ layout(location = 0) out vec4 outColor;
 void main()
 {
     AuxMaterial material = materials[inMaterial];
-    float scene = texture(SceneDepth, gl_FragCoord.xy * DrawRenderablesParams.inverseResolution).r;
+    // The scene's depth under the fragment: a subsampled frame shaded only the part of the depth
+    // from the origin that its shading resolution covers, stretched over the whole image.
+    ivec2 depthSize = textureSize(SceneDepth, 0);
+    vec2 shaded = min(CameraDataUbo.shadingResolution, vec2(depthSize));
+    vec2 place = gl_FragCoord.xy * DrawRenderablesParams.inverseResolution * shaded;
+    float scene = texelFetch(SceneDepth, min(ivec2(place), ivec2(shaded) - 1), 0).r;
     bool hidden = material.depthTest != 0u && gl_FragCoord.z < scene;
 #if defined(BEHIND_PASS)
     if (!hidden) {

@@ -9,7 +9,8 @@
 // surface lies within the smear's reach (blue 0), every depth read would be sky: they are not made;
 // where it says every velocity within reach smears as far as the largest radius or further (alpha
 // 1), every speed read would give that radius: those are not made either, unless a sample lies
-// below or left of the image, where the velocity texture holds none.
+// below or left of the image, where the velocity texture holds none. A subsampled frame's
+// velocities and depths are read at the pixel's place in the part of their textures it shaded.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "ViewDepth.glsl"
@@ -37,13 +38,34 @@ const int MaximumSampleCount = 15;
 const float SampleSpacing = 1.6;
 
 #if defined(SAMPLE_DEPTH_WEIGHTING)
-// The texel of a texture of `size` under `uv`. A sample may lie below or left of the image, at a
-// negative position, which the conversion truncates towards zero; `inside` (a literal) says that
-// `uv` is not negative, where the cheaper whole part gives the same texel.
-ivec2 texelUnder(vec2 uv, ivec2 size, bool inside)
+// A G-buffer texture's extent (`whole`) and the part of it from the origin that the frame shaded
+// (`shaded`): all of it, unless the frame was subsampled, when the image is the part the camera's
+// shading resolution covers stretched over the whole view. Set once a pixel by main.
+struct GBufferPart {
+    vec2 whole;
+    vec2 shaded;
+    ivec2 last;
+};
+GBufferPart DepthPart;
+GBufferPart VelocityPart;
+
+GBufferPart gBufferPart(ivec2 size)
 {
-    vec2 position = uv * vec2(size);
-    return min(inside ? wholeTexel(position) : ivec2(position), size - 1);
+    vec2 shaded = min(CameraDataUbo.shadingResolution, vec2(size));
+    return GBufferPart(vec2(size), shaded, ivec2(shaded) - 1);
+}
+
+// The texel of a G-buffer texture under the image's `uv`, inside its shaded part. A sample may lie
+// below or left of the image, at a negative position, which the conversion over the whole texture
+// (the lesser product there) truncates towards zero: within a texel of the edge it reads the first
+// texel, further out none, as at full resolution. `inside` (a literal) says that `uv` is not
+// negative, where the cheaper whole part gives the same texel.
+ivec2 texelUnder(vec2 uv, GBufferPart part, bool inside)
+{
+    if (inside) {
+        return min(wholeTexel(uv * part.shaded), part.last);
+    }
+    return min(ivec2(min(uv * part.shaded, uv * part.whole)), part.last);
 }
 
 float viewDistance(vec2 uv, bool surfaces, bool inside)
@@ -51,15 +73,13 @@ float viewDistance(vec2 uv, bool surfaces, bool inside)
     if (!surfaces) {
         return 1e6;
     }
-    ivec2 size = textureSize(DepthTex, 0);
-    float depth = texelFetch(DepthTex, texelUnder(uv, size, inside), 0).r;
+    float depth = texelFetch(DepthTex, texelUnder(uv, DepthPart, inside), 0).r;
     return depth <= 0.0 && CameraDataUbo.projectionType != 1 ? 1e6 : viewAxisDistance(depth);
 }
 
 float pixelSpeed(vec2 uv, vec2 resolution, bool inside)
 {
-    ivec2 size = textureSize(VelocityTex, 0);
-    vec2 v = texelFetch(VelocityTex, texelUnder(uv, size, inside), 0).rg;
+    vec2 v = texelFetch(VelocityTex, texelUnder(uv, VelocityPart, inside), 0).rg;
     return min(length(v * resolution) * MotionBlurFilterParameters.exposureFraction,
                MotionBlurFilterParameters.maximumRadius);
 }
@@ -131,6 +151,8 @@ void main()
     }
 #if defined(SAMPLE_DEPTH_WEIGHTING)
     bool surfaces = tileValue.b > 0.5;
+    DepthPart = gBufferPart(textureSize(DepthTex, 0));
+    VelocityPart = gBufferPart(textureSize(VelocityTex, 0));
     float centreDistance = viewDistance(uv, surfaces, true);
     int sampleCount = clamp(wholeTexel(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
     bool fast = false;

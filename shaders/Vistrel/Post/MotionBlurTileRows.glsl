@@ -12,7 +12,8 @@
 // need not read them (the velocity texture then has the camera's resolution); otherwise 0. Both
 // searches read their texels four at a time, in blocks of 2 x 2 (one gather of depths, two of
 // velocities), where the texels span two columns and two rows or more; on whole tiles of 20 x 20
-// pixels the speed search's blocks also hold the row's ten samples.
+// pixels the speed search's blocks also hold the row's ten samples. Of a subsampled frame both read
+// only the part of their textures it shaded, which covers the whole view.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/WholeTexel.glsl"
@@ -87,11 +88,18 @@ float allAtLargestRadiusInBlocks(ivec2 first, ivec2 last)
 }
 #endif
 
+// The texels of a G-buffer texture of `size` that the frame shaded, from the origin: all of them
+// unless the frame was subsampled.
+ivec2 shadedTexels(ivec2 size)
+{
+    return min(ivec2(CameraDataUbo.shadingResolution), size);
+}
+
 #if defined(SURFACES)
 // The first and last depth texels under the strip `strip` of the tile column `column`.
 void stripTexels(int column, int strip, vec2 strips, out ivec2 first, out ivec2 last)
 {
-    ivec2 depthSize = textureSize(DepthTex, 0);
+    ivec2 depthSize = shadedTexels(textureSize(DepthTex, 0));
     vec2 cell = vec2(column, strip);
     vec2 scale = vec2(depthSize) / max(strips, vec2(1.0));
     first = clamp(wholeTexel(cell * scale) - ivec2(1, 0), ivec2(0), depthSize - 1);
@@ -144,7 +152,7 @@ void main()
     ivec2 texel = wholeTexel(gl_FragCoord.xy);
     ivec2 tile = ivec2(texel.x / RowsPerTile, texel.y);
     int row = texel.x - tile.x * RowsPerTile;
-    ivec2 velocitySize = textureSize(VelocityTex, 0);
+    ivec2 velocitySize = shadedTexels(textureSize(VelocityTex, 0));
     vec2 tileSize = 20.0 * vec2(velocitySize) / max(MotionBlurClassifyParameters.resolution, vec2(1.0));
     vec2 origin = vec2(tile) * tileSize;
     vec2 longest = vec2(0.0);
@@ -174,7 +182,7 @@ void main()
             // in turn, the second texel of each across and down one of the row's ten samples. The
             // samples are taken from the blocks' gathers while the search goes on, read on their
             // own once a slower texel ended it (or where a sample lies elsewhere).
-            vec2 texelSize = 1.0 / vec2(velocitySize);
+            vec2 texelSize = 1.0 / vec2(textureSize(VelocityTex, 0));
             fast = 1.0;
             for (int x = 0; x < RowsPerTile; ++x) {
                 ivec2 p = min(wholeTexel(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1);
