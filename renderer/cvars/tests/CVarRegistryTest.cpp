@@ -83,7 +83,7 @@ TEST_F(RegistryTest, PrefixListKeepsRegistryOrder)
 TEST_F(RegistryTest, FilteredListIsSortedByName)
 {
     const auto all = registry().getCVars({});
-    ASSERT_EQ(all.size(), 632u);
+    ASSERT_EQ(all.size(), 633u);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), CompareCVarPtr));
     EXPECT_EQ(all.front()->getName(), "addDataDir");
     EXPECT_EQ(all.back()->getName(), "web_textureResolution");
@@ -108,7 +108,7 @@ TEST_F(RegistryTest, AFilterExceptionLeavesTheCall)
         return true;
     };
     EXPECT_THROW(registry().getCVars(throwing), std::logic_error);
-    EXPECT_EQ(registry().getCVars({}).size(), 632u);
+    EXPECT_EQ(registry().getCVars({}).size(), 633u);
 }
 
 TEST_F(RegistryTest, NamesAreUniqueIgnoringCaseAndFlagsUseOnlyKnownBits)
