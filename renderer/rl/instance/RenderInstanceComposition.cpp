@@ -28,8 +28,9 @@ rhi::RenderTarget RenderInstance::composeScene(GBuffer& gBuffer, const std::shar
         if (!current.isTexture()) {
             m_sceneBuffer.requestAllHdrFramebufferTextures(rhi::TextureFormat::RGBA_16F);
         }
-        const bool wholeFrame = currentCamera.getSubsampleFactor() == 1.0f && !currentCamera.isUpsamplingActive()
-                                && current.getTargetTextureResolution() == gBuffer[GBufferTarget::DEPTH].getTargetTextureResolution();
+        const bool wholeFrame =
+            currentCamera.getSubsampleFactor() == 1.0f && !currentCamera.isUpsamplingActive()
+            && current.getTargetTextureResolution() == gBuffer[GBufferTarget::DEPTH].getTargetTextureResolution();
         if (wholeFrame) {
             skyAlone.target = current;
         }
