@@ -126,14 +126,15 @@ bool Fog::isHorizonPlateLoaded() const
     return atmosphere.isHorizonPlateLoaded();
 }
 
-void Fog::bindHorizonPlate(rhi::DrawCall& call, std::string_view name) const
+void Fog::bindHorizonPlate(rhi::DrawCall& call) const
 {
     // Around the horizon the image repeats; from the horizon down it ends at its edge.
     const rhi::SamplerSpecification sampler(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
                                             rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::CLAMP_TO_EDGE,
                                             rhi::TextureWrapMode::CLAMP_TO_EDGE);
-    call.uniformSampler(
-        name, std::static_pointer_cast<rhi::TextureBase>(atmosphere.getHorizonPlate()->getPlateTexture()), sampler);
+    call.uniformSampler("HorizonPlate",
+                        std::static_pointer_cast<rhi::TextureBase>(atmosphere.getHorizonPlate()->getPlateTexture()),
+                        sampler);
 }
 
 float Fog::horizonPlateRotation() const
@@ -211,7 +212,7 @@ rhi::RenderTarget Fog::drawHalfResolution(const rhi::RenderTarget& depth, const 
     call.uniformBuffer("CameraDataUbo", camera.buffer);
     attachInverseViewProjection(call, *camera.camera);
     if (plate) {
-        bindHorizonPlate(call, "HorizonPlate");
+        bindHorizonPlate(call);
     }
     executor.executeDrawCall(call);
     return halfRes;
@@ -245,9 +246,6 @@ FogResult Fog::drawFogLazily(const rhi::RenderTarget& depth, const world::Camera
         discardAndDraw(call, overlay);
         drawFullResolution(call, halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed, scene);
     };
-    result.foldInto = [=, this](rhi::DrawCall& call) {
-        foldFullResolution(call, halfRes, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed);
-    };
     return result;
 }
 
@@ -280,7 +278,10 @@ void Fog::drawFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfR
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr);
     params.setEmptyMacro("OVER_SCENE", scene != nullptr);
     call.setShader("Vistrel/Fog/FogUpsample.glsl", params);
+    call.uniformSampler("FogHalfRes", halfRes, clampSampler(rhi::TextureFilter::LINEAR));
     call.uniformSampler("DepthTex", depth, clampSampler(rhi::TextureFilter::NEAREST));
+    call.attachResource("FogUpsampleParams",
+                        rhi::DataBlock<64>::fromValue(makeUpsampleParams(*camera.camera, sampleIndex, sceneBounds)));
     if (sunOcclusion) {
         call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion),
                             clampSampler(rhi::TextureFilter::NEAREST));
@@ -289,35 +290,6 @@ void Fog::drawFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfR
         call.uniformSampler("SceneTex", std::static_pointer_cast<rhi::TextureBase>(scene),
                             clampSampler(rhi::TextureFilter::NEAREST));
     }
-    bindRayInputs(call, halfRes, sampleIndex, camera, sceneBounds, plate ? "HorizonPlate" : "");
-    executor.executeDrawCall(call);
-}
-
-void Fog::foldFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfRes, uint64_t sampleIndex,
-                             const world::CameraUbo::CameraBuffer& camera,
-                             const std::shared_ptr<rhi::Texture2D>& sunOcclusion, const Aabb& sceneBounds,
-                             bool skyboxUsed) const
-{
-    const bool skipFarPlane = skipsFarPlane(skyboxUsed);
-    const bool plate = !skipFarPlane && isHorizonPlateLoaded();
-    call.uberParams.setEmptyMacro("FOG", true);
-    call.uberParams.setEmptyMacro("FOG_SKIP_FAR_PLANE", skipFarPlane);
-    call.uberParams.setEmptyMacro("FOG_HORIZONPLATE", plate);
-    call.uberParams.setEmptyMacro("FOG_SUN_OCCLUSION", sunOcclusion != nullptr);
-    if (sunOcclusion) {
-        call.uniformSampler("FogSunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion),
-                            clampSampler(rhi::TextureFilter::NEAREST));
-    }
-    bindRayInputs(call, halfRes, sampleIndex, camera, sceneBounds, plate ? "FogHorizonPlate" : "");
-}
-
-void Fog::bindRayInputs(rhi::DrawCall& call, const rhi::RenderTarget& halfRes, uint64_t sampleIndex,
-                        const world::CameraUbo::CameraBuffer& camera, const Aabb& sceneBounds,
-                        std::string_view plateName) const
-{
-    call.uniformSampler("FogHalfRes", halfRes, clampSampler(rhi::TextureFilter::LINEAR));
-    call.attachResource("FogUpsampleParams",
-                        rhi::DataBlock<64>::fromValue(makeUpsampleParams(*camera.camera, sampleIndex, sceneBounds)));
     call.uniformBuffer("CameraDataUbo", camera.buffer);
     attachInverseViewProjection(call, *camera.camera);
     // The fog's light follows the sun and the ground (a few milliseconds when they changed).
@@ -332,9 +304,10 @@ void Fog::bindRayInputs(rhi::DrawCall& call, const rhi::RenderTarget& halfRes, u
     sun.sunHaze = m_light.sunHaze;
     sun.ambient = m_light.ambient;
     call.attachResource("FogSunParams", rhi::DataBlock<64>::fromValue(sun));
-    if (!plateName.empty()) {
-        bindHorizonPlate(call, plateName);
+    if (plate) {
+        bindHorizonPlate(call);
     }
+    executor.executeDrawCall(call);
 }
 
 } // namespace vistrel::renderer::rl

@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -126,20 +125,9 @@ private:
                             uint64_t sampleIndex, const world::CameraUbo::CameraBuffer& camera,
                             const std::shared_ptr<rhi::Texture2D>& sunOcclusion, const Aabb& sceneBounds,
                             bool skyboxUsed, const std::shared_ptr<rhi::Texture2D>& scene) const;
-    // The full-resolution pass's fog folded into another pass that lays it over its own colour
-    // (Composite.glsl with FOG): its macros and inputs, under the names that pass gives them.
-    void foldFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfRes, uint64_t sampleIndex,
-                            const world::CameraUbo::CameraBuffer& camera,
-                            const std::shared_ptr<rhi::Texture2D>& sunOcclusion, const Aabb& sceneBounds,
-                            bool skyboxUsed) const;
-    // What both of those read to find the fog over a ray ("FogOfRay.glsl"); the plate, when
-    // `plateName` is not empty, under that name.
-    void bindRayInputs(rhi::DrawCall& call, const rhi::RenderTarget& halfRes, uint64_t sampleIndex,
-                       const world::CameraUbo::CameraBuffer& camera, const Aabb& sceneBounds,
-                       std::string_view plateName) const;
     // A sky box or the white background stands behind the scene: the far plane takes no fog.
     bool skipsFarPlane(bool skyboxUsed) const;
-    void bindHorizonPlate(rhi::DrawCall& call, std::string_view name) const;
+    void bindHorizonPlate(rhi::DrawCall& call) const;
     float horizonPlateRotation() const;
 
     AtmosphereRenderer& atmosphere;

@@ -7,8 +7,7 @@
 // A result may instead hold its full-resolution pass still to draw (`Fog::drawFogLazily`): a
 // frame with nothing transparent then draws the fog straight over the scene in that pass
 // (`drawOverScene`), without a fog target and a second full-screen pass to lay it over the scene;
-// other uses take `resolved()`, which draws the target. A view of the sky alone folds it into its
-// composition instead (`foldInto`).
+// other uses take `resolved()`, which draws the target.
 
 #include "rhi/RenderTarget.h"
 
@@ -16,9 +15,8 @@
 #include <memory>
 
 namespace vistrel::renderer::rhi {
-class DrawCall;
 class Texture2D;
-} // namespace vistrel::renderer::rhi
+}
 
 namespace vistrel::renderer::rl {
 
@@ -30,9 +28,6 @@ struct FogResult {
     // `overlay` (every pixel mix(scene, fog colour, fog opacity)).
     std::function<FogResult()> drawTarget;
     std::function<void(const rhi::RenderTarget& overlay, const std::shared_ptr<rhi::Texture2D>& scene)> drawOverScene;
-    // Or folded into a pass that lays the fog over its own colour in the same draw (Composite.glsl
-    // with FOG, set up before the call is drawn): its macros and inputs bound to `call`.
-    std::function<void(rhi::DrawCall& call)> foldInto;
 
     bool hasFog() const { return target.isValid() || drawTarget != nullptr; }
     // This result with its target drawn.

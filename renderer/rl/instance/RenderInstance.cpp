@@ -195,7 +195,7 @@ rhi::RenderTarget RenderInstance::drawOutlines(const GBuffer& gBuffer, const rhi
     return outlined;
 }
 
-rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene, bool fogFolded)
+rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene)
 {
     if (!m_alphaPass || registry.r_lightView.value || registry.r_skipAlpha.value) {
         return scene;
@@ -204,10 +204,10 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
     const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
     // The sky box lights the transparent surfaces with the sky's diffuse light and reflects in them,
     // as it does the opaque ones.
-    AlphaPassParameters parameters(
-        registry, &cameraBuffer, &sectionPlane, cullingId, CullingParameters::CullingResultType::Previous,
-        std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), m_sunDirection, &m_renderingMode,
-        m_sceneBuffer[SceneBufferTarget::LAST], fogFolded ? FogResult() : drawFog(gBuffer));
+    AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
+                                   CullingParameters::CullingResultType::Previous,
+                                   std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), m_sunDirection,
+                                   &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
     // With a GI pass the transparent and water surfaces read their occlusion records, and the
     // reflective layers' reflections are traced.
     parameters.giAvailable = globalIlluminationWanted();
@@ -236,10 +236,6 @@ void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene, const
     // taken as the current target: the composition's target goes back to the pool, while the
     // current target is the history of the frames that follow; taken, the empty world's target
     // stayed in the scene buffer, and a model arriving at half the resolution came out wrong.
-    // The sky alone may have been composed there already (composeScene).
-    if (scene.getTexture() == current.getTexture()) {
-        return;
-    }
     const rhi::RenderTarget& history = m_sceneBuffer[SceneBufferTarget::LAST];
     const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture();
     if (registry.r_tempAa.value && !m_skyOnly && !stretched && history.isTexture() && exposure && cameraBuffer.buffer) {
@@ -321,9 +317,15 @@ RenderInstance::Result RenderInstance::startPipeline()
                      m_atmosphere->drawSky(cameraBuffer, parameters).getTexture());
              }
          }},
-        {FramePass::Composition, true, [&] { composed = composeScene(gBuffer, sky); }},
+        {FramePass::Composition, true,
+         [&] {
+             composed = compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer,
+                                      std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()),
+                                      exposureTexture(), m_sunDirection, executor, sky,
+                                      m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
+         }},
         {FramePass::Outlines, true, [&] { composed = drawOutlines(gBuffer, composed); }},
-        {FramePass::Transparency, true, [&] { composed = alphaPass(gBuffer, composed, foldsSkyAlone()); }},
+        {FramePass::Transparency, true, [&] { composed = alphaPass(gBuffer, composed); }},
         {FramePass::DepthOfField, true,
          [&] {
              if (cameraBuffer.buffer) {

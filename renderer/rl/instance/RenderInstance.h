@@ -336,14 +336,6 @@ private:
     // depth of field. Such a frame has no edges to anti-alias or sharpen and nothing whose motion
     // blurs: it draws the sky through the fog, bloom, exposure and tone mapping, unjittered.
     bool showsOnlySky() const;
-    // Composition (RenderInstanceComposition.cpp). Whether this frame's sky alone is composed
-    // with its fog in one pass (no outlines or probe view to come between them).
-    bool foldsSkyAlone() const;
-    // The lit scene in front of its background over the frame's `sky`. The sky alone is composed
-    // with its fog laid over it in the same draw: into the scene buffer's current target when the
-    // frame fills it pixel for pixel, else into the pooled target that the anti-aliasing step
-    // stretches over it.
-    rhi::RenderTarget composeScene(GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& sky);
     // What the GI pipeline traces this frame's view from.
     gi::GiFrameInputs giFrameInputs(const GBuffer& gBuffer) const;
     // The ambient occlusion that darkens the sky's light; null where the detail level turns
@@ -352,8 +344,7 @@ private:
     // The bloom of the anti-aliased scene with the sun glare added: bloomGlareTarget.
     void addBloomAndGlare(const GBuffer& gBuffer);
     RaytracedShadowsInputs raytracedShadowsInputs(int mode) const;
-    // `fogFolded`: the composition laid the fog over the scene already.
-    rhi::RenderTarget alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene, bool fogFolded);
+    rhi::RenderTarget alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene);
     // The composed scene with outlines along its edges ("OutlineTarget", r_outlines above 0).
     rhi::RenderTarget drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
     // The height fog of the view (r_fog above 0, a perspective camera and a sky to light it);

@@ -87,8 +87,7 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
                                 const std::shared_ptr<rhi::Texture2D>& lightBuffer,
                                 const std::shared_ptr<rhi::Texture2D>& exposureTexture, const glm::vec3& sunDirection,
                                 rhi::RenderExecutor& executor, const std::shared_ptr<rhi::Texture2D>& backgroundCache,
-                                bool horizonPlate, rhi::shader::UberParams uberParams,
-                                const SkyAloneComposition& skyAlone)
+                                bool horizonPlate, rhi::shader::UberParams uberParams)
 {
     // The screen sky cache holds the sky along the camera's own rays, which an orthographic
     // camera does not have: its background comes from the sky box.
@@ -104,11 +103,8 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
     uberParams.setEmptyMacro("SKY_SCREEN", skyScreen);
     uberParams.setEmptyMacro("HORIZONPLATE", plate);
 
-    rhi::RenderTarget result = skyAlone.target;
-    if (!result.isValid()) {
-        result = manager->getTextureForRenderTarget(resultParameters());
-        manager->clearRenderTargetIfNew(result);
-    }
+    rhi::RenderTarget result = manager->getTextureForRenderTarget(resultParameters());
+    manager->clearRenderTargetIfNew(result);
 
     rhi::DrawCall call;
     call.setShader("Vistrel/Frame/Composite.glsl", uberParams);
@@ -123,9 +119,6 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
     call.uniformSampler("LightBuffer", std::static_pointer_cast<rhi::TextureBase>(lightBuffer), linearClamp());
     const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
     call.uniformSampler("DepthTex", depth, rhi::SamplerSpecification::NearestClampToEdge);
-    if (skyAlone.fog && skyAlone.fog->foldInto) {
-        skyAlone.fog->foldInto(call);
-    }
     if (whiteBackground) {
         bindOwnSampling(call, "ExposureTex", exposureTexture);
         executor.executeDrawCall(call);

@@ -2,14 +2,12 @@
 
 // The composite pass: the lit opaque scene in front of its background (sky box, screen sky cache,
 // white background or horizon plate) into the pooled target "CompositeResult", one full-screen
-// draw of "Composite.glsl", or into a given target with the fog folded in. Keeps no state. Render
-// thread only.
+// draw of "Composite.glsl". Keeps no state. Render thread only.
 //
 // Without a sky box (no cube-map service yet) and without a background cache the scene is put
 // over the white background, which needs no sky. An orthographic view shows the sky box as a
 // perspective view from its place and with its proportions would.
 
-#include "rl/fog/FogResult.h"
 #include "rl/passes/CompositeBackground.h"
 
 #include "control/camera/CameraUbo.h"
@@ -44,14 +42,6 @@ struct CompositeParams {
 };
 static_assert(sizeof(CompositeParams) == 88);
 
-// What a view of the sky alone folds into its composition: the target to compose into (its
-// scene buffer, of the composition's size; an invalid one for the pooled "CompositeResult") and
-// the fog laid over every pixel in the same draw (`FogResult::foldInto`; none without).
-struct SkyAloneComposition {
-    rhi::RenderTarget target;
-    const FogResult* fog = nullptr;
-};
-
 // The rotation of the sky box by `degrees` about +Y.
 glm::mat4 skyboxRotationMatrix(float degrees);
 
@@ -61,7 +51,6 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
                                 const std::shared_ptr<rhi::Texture2D>& lightBuffer,
                                 const std::shared_ptr<rhi::Texture2D>& exposureTexture, const glm::vec3& sunDirection,
                                 rhi::RenderExecutor& executor, const std::shared_ptr<rhi::Texture2D>& backgroundCache,
-                                bool horizonPlate, rhi::shader::UberParams uberParams,
-                                const SkyAloneComposition& skyAlone = {});
+                                bool horizonPlate, rhi::shader::UberParams uberParams);
 
 } // namespace vistrel::renderer::rl

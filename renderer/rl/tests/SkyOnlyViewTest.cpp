@@ -1,6 +1,6 @@
 // A view of a world without surfaces shows the sky alone: its frame leaves out what only edges and
 // moving surfaces need (the camera's jitter, temporal anti-aliasing, sharpening, velocities and
-// motion blur), and composes its sky and fog in one pass straight into the scene buffer. Its picture is the one the whole chain draws of the same sky, with the camera still
+// motion blur). Its picture is the one the whole chain draws of the same sky, with the camera still
 // and turning: the whole chain drawn here over the same world with one quad behind the camera,
 // which no pixel shows (its foot at the empty world's ground height, so that the fog lies the
 // same). A model that arrives goes back to the whole chain in its first frame. The validation layer
@@ -120,8 +120,6 @@ public:
 };
 
 constexpr std::string_view StaticVelocities = "Vistrel/Frame/FillStaticVelocities.glsl";
-constexpr std::string_view FogOverScene = "Vistrel/Fog/FogUpsample.glsl";
-constexpr std::string_view SceneCopy = "Vistrel/Frame/Copy.glsl";
 
 class SkyOnlyViewTest : public RayTracingRendererTest, public ::testing::WithParamInterface<Case> {
 protected:
@@ -243,10 +241,6 @@ TEST_P(SkyOnlyViewTest, DrawsTheSkyAsTheWholeChainDrawsIt)
     const bool turning = given.yaws != StillYaws;
     EXPECT_FALSE(skyOnly.drew(StaticVelocities));
     EXPECT_EQ(whole.drew(StaticVelocities), turning) << "the whole chain drew the reference";
-    // The sky alone is composed and fogged in one pass, straight into the scene buffer.
-    EXPECT_FALSE(skyOnly.drew(FogOverScene));
-    EXPECT_FALSE(skyOnly.drew(SceneCopy));
-    EXPECT_EQ(whole.drew(FogOverScene), turning) << "the whole chain drew the reference";
     EXPECT_FALSE(opened(skyOnly.opened, FramePass::Sharpening));
     EXPECT_FALSE(opened(skyOnly.opened, FramePass::MotionBlur));
     if (!given.steady) {

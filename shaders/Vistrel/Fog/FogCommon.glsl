@@ -1,11 +1,8 @@
 // What both fog passes share: the world position of a pixel from the reversed depth and the
 // camera, the length of the view ray that the fog covers, and where the horizon plate ends a ray.
 
-// The inverse of the camera's view-projection, inverted once for the pass (at FOG_BINDING_VIEW).
-#if !defined(FOG_BINDING_VIEW)
-#define FOG_BINDING_VIEW 8
-#endif
-layout(std140, set = 0, binding = FOG_BINDING_VIEW) uniform FogViewParametersBlock
+// The inverse of the camera's view-projection, inverted once for the pass.
+layout(std140, set = 0, binding = 8) uniform FogViewParametersBlock
 {
     mat4 inverseViewProjection;
 } FogViewParameters;
@@ -29,7 +26,7 @@ float fogOpticalDepth(vec3 from, vec3 to, float density, float falloff, float gr
     return density * len * exp(startExponent) * factor;
 }
 
-#if defined(HORIZONPLATE) || defined(FOG_HORIZONPLATE)
+#if defined(HORIZONPLATE)
 #include "../Sky/HorizonPlate.glsl"
 
 // The horizon plate lies on the ground around the scene, below the sky. A ray that leaves the

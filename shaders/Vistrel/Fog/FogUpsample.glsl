@@ -33,31 +33,101 @@ void main()
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/WholeTexel.glsl"
+#include "FogCommon.glsl"
+
 layout(location = 0) in vec2 inUv;
 layout(location = 1) flat in float inSunVisibility;
 layout(location = 0) out vec4 outColor;
 
+layout(set = 0, binding = 1) uniform sampler2D FogHalfRes;
 layout(set = 0, binding = 2) uniform sampler2D DepthTex;
 #if defined(HORIZONPLATE)
 layout(set = 0, binding = 4) uniform sampler2D HorizonPlate;
-#define FOG_HORIZONPLATE
-#define FOG_PLATE HorizonPlate
-#endif
-#if defined(SKIP_FAR_PLANE)
-#define FOG_SKIP_FAR_PLANE
 #endif
 #if defined(OVER_SCENE)
 layout(set = 0, binding = 7) uniform sampler2D SceneTex;
 #endif
-#include "FogOfRay.glsl"
+layout(std140, set = 0, binding = 5) uniform FogUpsampleParamsBlock
+{
+    vec3 cameraPosition;
+    float sunPower;
+    float density;
+    float fogHeight;
+    float groundHeight;
+    float heightFalloff;
+    uint sampleIndex;
+    float horizonPlateRotation;
+} FogUpsampleParams;
+layout(std140, set = 0, binding = 6) uniform FogSunParamsBlock
+{
+    vec3 sunDirection;
+    float pad;
+    // Per unit of the fog's optical depth: the sun's irradiance where the fog is, in the shares
+    // the air molecules and the haze scatter, and the even light scattered on (rl::Fog::FogLight).
+    vec3 sunMolecules;
+    vec3 sunHaze;
+    vec3 ambient;
+} FogSunParams;
+
+#define AIR_NUMBER(name, value) const float name = value;
+#define AIR_COLOUR(name, red, green, blue)
+#include "../Sky/AirConstants.glsl"
+#undef AIR_NUMBER
+#undef AIR_COLOUR
+
+const float Pi = 3.14159265;
+
+// The fog's colour and opacity over the pixel's ray.
+vec4 fogOfPixel()
+{
+    float depth = texelFetch(DepthTex, wholeTexel(gl_FragCoord.xy), 0).r;
+#if defined(SKIP_FAR_PLANE)
+    if (depth <= 0.0) {
+        return vec4(0.0);
+    }
+#endif
+    vec3 origin = FogUpsampleParams.cameraPosition;
+    vec3 target = fogWorldPosition(inUv, depth);
+    float opticalDepth = fogOpticalDepth(origin, target, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
+                                         FogUpsampleParams.groundHeight);
+#if defined(HORIZONPLATE)
+    if (depth <= 0.0) {
+        float coverage;
+        vec3 onPlate = horizonPlateEnd(HorizonPlate, FogUpsampleParams.horizonPlateRotation, origin, target,
+                                       FogUpsampleParams.groundHeight, coverage);
+        float toPlate = fogOpticalDepth(origin, onPlate, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
+                                        FogUpsampleParams.groundHeight);
+        opticalDepth = mix(opticalDepth, toPlate, coverage);
+    }
+#endif
+    float opacity = 1.0 - exp(-opticalDepth);
+
+    vec2 halfRes = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).rg;
+    float occlusion = inSunVisibility;
+    vec3 view = normalize(target - origin);
+    vec3 sun = normalize(FogSunParams.sunDirection);
+    // The sunlit share of the ray scattered as the sky's air scatters it (Rayleigh's phase for the
+    // molecules, Cornette and Shanks' for the haze), and the even light around it.
+    float mu = dot(view, sun);
+    float moleculesPhase = 3.0 / (16.0 * Pi) * (1.0 + mu * mu);
+    float g = MieAnisotropy;
+    // The power 1.5 as the value times its square root: a software device runs pow as a logarithm
+    // and an exponential.
+    float hazeBase = max(1.0 + g * g - 2.0 * g * mu, 1e-4);
+    float hazePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
+                      / ((2.0 + g * g) * (hazeBase * sqrt(hazeBase)));
+    vec3 sunlit = FogSunParams.sunMolecules * moleculesPhase + FogSunParams.sunHaze * hazePhase;
+    vec3 colour = FogSunParams.ambient * halfRes.g + sunlit * (halfRes.r * occlusion);
+    return vec4(colour, opacity);
+}
 
 void main()
 {
-    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
-    vec4 fog = fogOfRay(inUv, texelFetch(DepthTex, pixel, 0).r, inSunVisibility);
+    vec4 fog = fogOfPixel();
 #if defined(OVER_SCENE)
     // As the transparency pass lays a fog target over a frame without layers.
-    outColor = vec4(underFog(texelFetch(SceneTex, pixel, 0).rgb, fog), 1.0);
+    vec3 scene = texelFetch(SceneTex, wholeTexel(gl_FragCoord.xy), 0).rgb;
+    outColor = vec4(mix(scene, fog.rgb, 1.0 - clamp(1.0 - fog.a, 0.0, 1.0)), 1.0);
 #else
     outColor = fog;
 #endif

@@ -6,10 +6,6 @@
 // own land.
 // Its colour is an albedo, sRGB-encoded as the materials' images are, lit as the model's level
 // ground: by the sky's diffuse light and by the sun through the air.
-// With FOG the height fog is laid over every pixel in the same draw, as the fog's full-resolution
-// pass lays it over a composed frame (FogUpsample.glsl with OVER_SCENE): a view of the sky alone
-// composes and fogs its scene in one pass. The fog's variants come as FOG_SKIP_FAR_PLANE,
-// FOG_HORIZONPLATE and FOG_SUN_OCCLUSION, its plate and sun occlusion under names of their own.
 #if !defined(WHITE_BG) && (defined(_FRAGMENT_) || defined(HORIZONPLATE))
 #if defined(HORIZONPLATE) || !defined(SKY_SCREEN)
 layout(std140, set = 0, binding = 9) uniform CompositeParamsBlock
@@ -35,46 +31,20 @@ const float DiffuseLevel = 6.0;
 #endif
 #endif
 
-#if defined(HORIZONPLATE) && !defined(WHITE_BG)
-#define PLATE_LIGHT
-#endif
-#if defined(FOG)
-#define FOG_BINDING_HALF_RES 11
-#define FOG_BINDING_PARAMS 12
-#define FOG_BINDING_SUN 13
-#define FOG_BINDING_VIEW 14
-#define FOG_PLATE FogHorizonPlate
-#endif
-
-#if (defined(PLATE_LIGHT) || defined(FOG)) && defined(_VERTEX_)
+#if defined(HORIZONPLATE) && !defined(WHITE_BG) && defined(_VERTEX_)
 // The full-screen triangle's vertices light the plate: the sky's diffuse light on level ground and
 // the sun through the air are the same at every pixel, so they are found here, at three vertices,
-// instead of at every pixel below the horizon. So is the sun's share through the clouds for the fog.
+// instead of at every pixel below the horizon.
 layout(location = 0) in vec3 inPosition;
 layout(location = 0) out vec2 outUv;
-#if defined(FOG)
-layout(location = 2) flat out float outFogSunVisibility;
-#if defined(FOG_SUN_OCCLUSION)
-layout(set = 0, binding = 16) uniform sampler2D FogSunOcclusionTex;
-#endif
-#endif
-#if defined(PLATE_LIGHT)
 layout(location = 1) flat out vec3 outPlateLight;
 layout(set = 0, binding = 6) uniform samplerCube SkyboxShading;
 layout(set = 0, binding = 7) uniform sampler2D SunOcclusionTex;
-#endif
 
 void main()
 {
     outUv = inPosition.xy * 0.5 + 0.5;
     gl_Position = vec4(inPosition.xy, 0.0, 1.0);
-#if defined(FOG)
-    outFogSunVisibility = 1.0;
-#if defined(FOG_SUN_OCCLUSION)
-    outFogSunVisibility = textureLod(FogSunOcclusionTex, vec2(0.5), 0.0).r;
-#endif
-#endif
-#if defined(PLATE_LIGHT)
     // Lit as the model's level ground is under the same sky: the sky's diffuse light on level
     // ground and the sun through the air (and the clouds), at its cosine there.
     float sunVisible = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
@@ -83,7 +53,6 @@ void main()
     vec3 sun = dot(given, given) > 0.0 ? normalize(given) : vec3(0.0, -1.0, 0.0);
     vec3 sunLight = sunThroughTheAir(sun, PlateSunHeight) * (max(sun.y, 0.0) * CompositeParams.sunPower * sunVisible);
     outPlateLight = skyLight + sunLight;
-#endif
 }
 #else
 #include "FullScreen.glsl"
@@ -95,14 +64,6 @@ layout(location = 0) out vec4 outColor;
 
 layout(set = 0, binding = 1) uniform sampler2D LightBuffer;
 layout(set = 0, binding = 2) uniform sampler2D DepthTex;
-#if defined(FOG)
-layout(location = 2) flat in float inFogSunVisibility;
-#if defined(FOG_HORIZONPLATE)
-layout(set = 0, binding = 15) uniform sampler2D FogHorizonPlate;
-#endif
-#include "CameraData.glsl"
-#include "../Fog/FogOfRay.glsl"
-#endif
 
 #if defined(WHITE_BG)
 layout(set = 0, binding = 3) uniform sampler2D ExposureTex;
@@ -139,18 +100,22 @@ vec3 viewDirection(vec2 uv)
 }
 #endif
 
-// The pixel's colour before the fog: the light buffer where geometry was drawn, else the background.
-vec3 composed(float depth)
+void main()
 {
     // The light buffer and the depth share this target's size (a subsampled frame shades the
-    // same part of each, at the texture's origin). The light buffer is read only where geometry
-    // was drawn: a block of pixels that all show the background reads none of it.
+    // same part of each, at the texture's origin). The depth's nearest, clamped sampler finds the
+    // pixel's own texel from its centre (an integer position would be converted lane by lane on a
+    // software device); the light buffer is read only where geometry was drawn: a block of pixels
+    // that all show the background reads none of it.
+    float depth = textureLod(DepthTex, gl_FragCoord.xy / vec2(textureSize(DepthTex, 0)), 0.0).r;
     if (depth > 0.0) {
-        return textureLod(LightBuffer, gl_FragCoord.xy / vec2(textureSize(LightBuffer, 0)), 0.0).rgb;
+        vec4 lit = textureLod(LightBuffer, gl_FragCoord.xy / vec2(textureSize(LightBuffer, 0)), 0.0);
+        outColor = vec4(lit.rgb, 1.0);
+        return;
     }
 #if defined(WHITE_BG)
     float exposure = max(texelFetch(ExposureTex, ivec2(0), 0).r, 1e-6);
-    return vec3(1.0 / exposure);
+    outColor = vec4(vec3(1.0 / exposure), 1.0);
 #else
     vec3 direction = viewDirection(inUv);
 #if defined(SKY_SCREEN)
@@ -182,19 +147,7 @@ vec3 composed(float depth)
         sky = mix(horizonHaze, plateLit, plate.a * pow(PlateClearAir, distance / 1000.0));
     }
 #endif
-    return sky;
+    outColor = vec4(sky, 1.0);
 #endif
-}
-
-void main()
-{
-    // The depth's nearest, clamped sampler finds the pixel's own texel from its centre (an
-    // integer position would be converted lane by lane on a software device).
-    float depth = textureLod(DepthTex, gl_FragCoord.xy / vec2(textureSize(DepthTex, 0)), 0.0).r;
-    vec3 colour = composed(depth);
-#if defined(FOG)
-    colour = underFog(colour, fogOfRay(inUv, depth, inFogSunVisibility));
-#endif
-    outColor = vec4(colour, 1.0);
 }
 #endif
