@@ -63,7 +63,7 @@ public:
     };
 
     // Where a sky draw goes: a view of the screen (all pixels, or with `updateCoordinate` one
-    // pixel of every 4 x 4 block), or a face of the sky box.
+    // 4 x 4 block of every 16 x 16), or a face of the sky box.
     enum class DrawType : uint32_t { Screen = 0, Cubemap = 1 };
 
     // "SkyAtmosphereParams", 128 bytes.
@@ -78,7 +78,7 @@ public:
         float contrailTime = 0.0f;
         // One pixel of the target in units of the frame (upsample factor / resolution).
         glm::vec2 upsampleStep{0.0f};
-        // The pixel of every 4 x 4 block a screen draw writes; all bits set: every pixel.
+        // The 4 x 4 block of every 16 x 16 a screen draw writes; all bits set: every pixel.
         glm::uvec2 updateCoordinate{0xFFFFFFFFu};
     };
     static_assert(sizeof(SkyAtmosphereParams) == 128);

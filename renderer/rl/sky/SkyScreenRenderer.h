@@ -2,8 +2,9 @@
 
 // The sky as the camera sees it, at full resolution, for the background of every frame, without
 // drawing the whole sky every frame. Two images:
-// - the screen sky, a quarter-resolution image of the sky of which one pixel of every 4 x 4 block
-//   is redrawn per frame in a fixed order of 16 positions (all pixels after a flush);
+// - the screen sky, a quarter-resolution image of the sky of which one 4 x 4 block of every 16 x 16
+//   is redrawn per frame in a fixed order of 16 positions (all pixels after a flush): whole blocks,
+//   as the software device shades them, where one pixel of each block cost nearly the whole sky;
 // - the sky cache, a full-resolution image rebuilt every frame ("SkyCache.glsl") from the
 //   previous cache turned with the camera, the pixels of the screen sky drawn this frame, and the
 //   sky box where the previous cache saw nothing.
@@ -60,7 +61,7 @@ static_assert(sizeof(SkyCacheParams) == 92);
 
 class SkyScreenRenderer : public RendererSubclass, public FrameAccumulationDependency {
 public:
-    // The pixel of each 4 x 4 block the screen sky draw writes, by local update count modulo 16.
+    // The 4 x 4 block of each 16 x 16 the screen sky draw writes, by local update count modulo 16.
     static const std::array<glm::uvec2, 16> UpdatePositions;
     static constexpr uint32_t AllPixels = 0xFFFFFFFFu;
 
@@ -110,8 +111,8 @@ private:
     void updateSkyCache(const std::shared_ptr<rhi::Texture2D>& screenDepth,
                         const world::CameraUbo::CameraBuffer& cameraBuffer, const world::Camera& lastCamera,
                         const std::shared_ptr<rhi::Cubemap>& skybox, bool dominant, bool horizonPlateLoaded);
-    // The sky parameters of the atmosphere for the camera's unjittered view, writing the pixel
-    // `updateCoordinate` of every 4 x 4 block (0: a whole-sky draw's).
+    // The sky parameters of the atmosphere for the camera's unjittered view, writing the block
+    // `updateCoordinate` of every 16 x 16 (0: a whole-sky draw's).
     AtmosphereRenderer::SkyAtmosphereParams skyParameters(const world::Camera& camera,
                                                           glm::uvec2 updateCoordinate) const;
     // Whether the cache holds the whole sky that a full update would draw for the camera now.

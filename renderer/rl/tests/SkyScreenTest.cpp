@@ -132,6 +132,37 @@ TEST_F(SkyScreenTest, TheFirstFrameDrawsTheWholeSkyAsAFreshDrawDoes)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A step of the walk redraws whole 4 x 4 blocks of the screen sky, one of every 16 x 16 at the
+// step's position: the software device shades a frame in 4 x 4 blocks, each of which costs a whole
+// block's shading as soon as one of its pixels is drawn.
+TEST_F(SkyScreenTest, AStepOfTheWalkRedrawsWholeBlocksOfTheScreenSky)
+{
+    const world::Camera camera = levelCamera(0.0f, Size, 1.5f);
+    frame(camera, camera);
+    context->registry.r_cloudVariety.set(0.3f, SignalingMode::Emit);
+    frame(camera, camera);
+    constexpr uint32_t Step = 6;
+    ASSERT_EQ(SkyScreenRenderer::UpdatePositions[Step], glm::uvec2(1, 1));
+    for (uint32_t step = 1; step < Step; ++step) {
+        frame(camera, camera);
+    }
+    const glm::vec4 unwritten(-1.0f);
+    executor().clearTextureGpuData(screen->getScreenSky(), unwritten, 0);
+    frame(camera, camera);
+    ASSERT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(1, 1));
+    const std::vector<glm::vec4> sky =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(screen->getScreenSky())));
+    const glm::uvec2 size = Size / 4u;
+    ASSERT_EQ(sky.size(), size_t(size.x) * size.y);
+    for (uint32_t y = 0; y < size.y; ++y) {
+        for (uint32_t x = 0; x < size.x; ++x) {
+            const bool inBlock = glm::uvec2(x, y) / 4u % 4u == glm::uvec2(1, 1);
+            EXPECT_EQ(sky[y * size.x + x] != unwritten, inBlock) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SkyScreenTest, AtRestTheCacheWalksItsSixteenPositionsAndThenStaysPut)
 {
     // Above the horizon, whose sharp edge a quarter-resolution sky cannot hold in 32 pixels.

@@ -17,8 +17,9 @@
 // the sun through the air and by the sky around them, seen through the air in front of them.
 //
 // The view comes with the parameters (a screen or a face of the sky box). SKY_SCREEN without
-// FULL_SKY_UPDATE writes only one pixel of every 4 x 4 block, the one of `updateCoordinate`
-// (every pixel when it has all bits set). SKIP_COVERED (a whole screen sky the size of the
+// FULL_SKY_UPDATE writes only one 4 x 4 block of every 16 x 16, the one at `updateCoordinate`
+// (every pixel when it has all bits set): a software device shades whole 4 x 4 blocks, so one
+// pixel of each would cost nearly the whole sky. SKIP_COVERED (a whole screen sky the size of the
 // frame's depth "CoverDepth", reversed, 0 where nothing was drawn) gives the pixels whose 3 x 3
 // neighbourhood the frame's geometry covers the sky box's sky ("CoverSkybox", its sharp level,
 // as the sky cache takes it where it knows no better) instead of tracing the air: the frame shows
@@ -464,7 +465,7 @@ vec3 sky(vec3 direction, float footprint)
 void main()
 {
 #if defined(SKY_SCREEN) && !defined(FULL_SKY_UPDATE)
-    if (SkyAtmosphereParams.updateCoordinate.x != 0xFFFFFFFFu && uvec2(gl_FragCoord.xy) % 4u != SkyAtmosphereParams.updateCoordinate) {
+    if (SkyAtmosphereParams.updateCoordinate.x != 0xFFFFFFFFu && uvec2(gl_FragCoord.xy) / 4u % 4u != SkyAtmosphereParams.updateCoordinate) {
         discard;
     }
 #endif

@@ -1,6 +1,6 @@
 // The full-resolution sky of this frame: where the quarter-resolution screen sky was drawn this
-// frame (DOMINANT_FRAME, the pixels of the update coordinate, or all of them when it has all bits
-// set) the screen sky, filtered between its pixels on the pixel's side of the horizon (all of which
+// frame (DOMINANT_FRAME, the 4 x 4 blocks of its pixels at the update coordinate of every 16 x 16,
+// or all of them when it has all bits set) the screen sky, filtered between its pixels on the pixel's side of the horizon (all of which
 // hold the sky since its last full draw); elsewhere the previous cache where the same direction lay in it, turned with
 // the camera; where the previous cache did not see the direction, the sky box (or, with
 // NO_SKYBOX, the screen sky as it stands).
@@ -103,7 +103,7 @@ void main()
     ivec2 screenPixel = clamp(ivec2(screenUv * vec2(screenSize)), ivec2(0), screenSize - 1);
     ivec2 screenLast = clamp(ivec2(CameraDataUbo.subsampleRatio * vec2(screenSize) + 0.5), ivec2(1), screenSize) - 1;
 #if defined(DOMINANT_FRAME)
-    uvec2 block = uvec2(screenPixel) % 4u;
+    uvec2 block = uvec2(screenPixel) / 4u % 4u;
     if (SkyCacheParams.updateCoordinate.x == 0xFFFFFFFFu || block == SkyCacheParams.updateCoordinate) {
         outColor = vec4(screenSkyAt(screenUv, inUv, screenSize, screenLast), 1.0);
         return;
