@@ -102,12 +102,13 @@ vec4 fogOfPixel()
 #endif
     float opacity = 1.0 - exp(-opticalDepth);
 
-    vec2 halfRes = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).rg;
+    float sunlitShare = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).r;
     float occlusion = inSunVisibility;
     vec3 view = normalize(target - origin);
     vec3 sun = normalize(FogSunParams.sunDirection);
     // The sunlit share of the ray scattered as the sky's air scatters it (Rayleigh's phase for the
-    // molecules, Cornette and Shanks' for the haze), and the even light around it.
+    // molecules, Cornette and Shanks' for the haze), and the even light around it, whose table
+    // counts the ground below as lit ground: over the horizon plate as over the model's ground.
     float mu = dot(view, sun);
     float moleculesPhase = 3.0 / (16.0 * Pi) * (1.0 + mu * mu);
     float g = MieAnisotropy;
@@ -117,7 +118,7 @@ vec4 fogOfPixel()
     float hazePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
                       / ((2.0 + g * g) * (hazeBase * sqrt(hazeBase)));
     vec3 sunlit = FogSunParams.sunMolecules * moleculesPhase + FogSunParams.sunHaze * hazePhase;
-    vec3 colour = FogSunParams.ambient * halfRes.g + sunlit * (halfRes.r * occlusion);
+    vec3 colour = FogSunParams.ambient + sunlit * (sunlitShare * occlusion);
     return vec4(colour, opacity);
 }
 
