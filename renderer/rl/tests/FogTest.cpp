@@ -319,8 +319,9 @@ std::filesystem::path writePlate(const char* name, unsigned char alpha)
 // Looking down at 45 degrees from 10 units above the ground, away from the quads: the centre of
 // the view sees no geometry. The ray would run on below the ground to the far plane, through
 // ever denser fog; where the horizon plate's image covers it, it ends on the ground, 14.1 units
-// away, and the fog is the height fog along that stretch. The air over the plate is lit as over
-// the model's ground: the plate is land below it, not sky hidden from it.
+// away, and the fog is the height fog along that stretch; a plate that covers part of the view
+// takes that share of the pixel. The air over the plate is lit as over the model's ground: the
+// plate is land below it, not sky hidden from it.
 TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheViewAndLightsItAsGround)
 {
     lightBySun(glm::normalize(glm::vec3(0.3f, 0.8f, 0.2f)));
@@ -341,8 +342,9 @@ TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheViewAndLightsItAs
         float opacity;
     };
     glm::vec3 withoutPlate(0.0f);
-    for (const Case& c : {Case{"no plate", -1, 1.0f}, Case{"opaque plate", 255, 1.0f - std::exp(-toGround)},
-                          Case{"clear plate", 0, 1.0f}}) {
+    const float onGround = 1.0f - std::exp(-toGround);
+    for (const Case& c : {Case{"no plate", -1, 1.0f}, Case{"opaque plate", 255, onGround}, Case{"clear plate", 0, 1.0f},
+                          Case{"half-covering plate", 128, 128.0f / 255.0f * onGround + 127.0f / 255.0f}}) {
         if (c.alpha >= 0) {
             const std::string name = std::string("plate") + std::to_string(c.alpha) + ".tga";
             context->registry.r_horizonPlateTexture.set(

@@ -90,6 +90,7 @@ vec4 fogOfPixel()
     vec3 target = fogWorldPosition(inUv, depth);
     float opticalDepth = fogOpticalDepth(origin, target, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
                                          FogUpsampleParams.groundHeight);
+    float opacity = 1.0 - exp(-opticalDepth);
 #if defined(HORIZONPLATE)
     if (depth <= 0.0) {
         float coverage;
@@ -97,10 +98,11 @@ vec4 fogOfPixel()
                                        FogUpsampleParams.groundHeight, coverage);
         float toPlate = fogOpticalDepth(origin, onPlate, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
                                         FogUpsampleParams.groundHeight);
-        opticalDepth = mix(opticalDepth, toPlate, coverage);
+        // The plate takes its share of the pixel, whose fog ends on it; the rest keeps the fog of
+        // the open ray (optical depths mixed would let the open ray's fog hide a plate nearly whole).
+        opacity = mix(opacity, 1.0 - exp(-toPlate), coverage);
     }
 #endif
-    float opacity = 1.0 - exp(-opticalDepth);
 
     float sunlitShare = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).r;
     float occlusion = inSunVisibility;
