@@ -443,7 +443,7 @@ void printComparison(const char* name, const Comparison& c)
     // Land seen through the air lies between the reference's land and its sky over it.
     const double land = c.referenceLuminance[int(Region::Land)], sky = c.referenceLuminance[int(Region::Sky)];
     if (c.pixels[int(Region::Land)] > 0 && land > 0.0) {
-        std::printf("    the land: %.2f of the reference's, which its sky stands %.2f times above\n",
+        std::printf("    the land: %.3f of the reference's, which its sky stands %.2f times above\n",
                     c.brightnessRatio[int(Region::Land)], sky / land);
     }
 }
@@ -891,6 +891,47 @@ void reportFogLight(const SceneRun& run, const PinholeView& view, const RegionMa
                         bands[band], bands[band + 1], count, transmittance / double(count), reference / double(count),
                         ours / double(count), reference / ours);
         }
+    }
+    // Beyond the model's ground: the land below the horizon, whose rays end on the ground inside the
+    // reference's medium (ours on the horizon plate).
+    double reference = 0.0, ours = 0.0, transmittance = 0.0, withFog = 0.0, without = 0.0, noise = 0.0;
+    std::size_t count = 0, noiseCount = 0;
+    for (int y = 0; y < fogged.height(); ++y) {
+        for (int x = 0; x < fogged.width(); ++x) {
+            const glm::dvec3 ray(view.direction(float(x) + 0.5f, float(y) + 0.5f));
+            if (regions.at(x, y) != Region::Land || ray.y >= 0.0) {
+                continue;
+            }
+            const glm::dvec3 end = glm::dvec3(view.eye) + ray * (-double(view.eye.y) / ray.y);
+            if (std::max(std::abs(end.x), std::abs(end.z)) > 1990.0) {
+                continue;
+            }
+            const double t = std::exp(-fog.opticalDepth(glm::dvec3(view.eye), end));
+            const double f = luminance(fogged.at(x, y)) / sun, n = luminance(bare.at(x, y)) / sun;
+            reference += (f - t * n) / (1.0 - t);
+            ours += HeightFog::sourceOverSun(glm::dvec3(run.sun), ray, albedo);
+            transmittance += t;
+            withFog += f;
+            without += n;
+            ++count;
+            // The reference's own noise: each pixel against the mean of its neighbours on the row
+            // (a smooth land leaves the samples' noise alone, 1.5 times its variance).
+            if (x > 0 && x + 1 < fogged.width() && regions.at(x - 1, y) == Region::Land
+                && regions.at(x + 1, y) == Region::Land) {
+                const double highPass =
+                    f - 0.5 * (luminance(fogged.at(x - 1, y)) + luminance(fogged.at(x + 1, y))) / sun;
+                noise += highPass * highPass / 1.5;
+                ++noiseCount;
+            }
+        }
+    }
+    if (count > 0 && noiseCount > 0) {
+        const double n = double(count);
+        std::printf("      the land beyond the ground (%zu pixels, transmittance %.3f; the reference %.4f through the "
+                    "fog, %.4f without, its mean's noise %.2f %%): Cycles %.4f, ours %.4f, Cycles over ours %.2f\n",
+                    count, transmittance / n, withFog / n, without / n,
+                    100.0 * std::sqrt(noise / double(noiseCount) / n) / (withFog / n), reference / n, ours / n,
+                    reference / ours);
     }
 }
 

@@ -319,10 +319,12 @@ std::filesystem::path writePlate(const char* name, unsigned char alpha)
 // Looking down at 45 degrees from 10 units above the ground, away from the quads: the centre of
 // the view sees no geometry. The ray would run on below the ground to the far plane, through
 // ever denser fog; where the horizon plate's image covers it, it ends on the ground, 14.1 units
-// away, and the fog is the height fog along that stretch.
-TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheView)
+// away, and the fog is the height fog along that stretch; a plate that covers part of the view
+// takes that share of the pixel. The air over the plate is lit as over the model's ground: the
+// plate is land below it, not sky hidden from it.
+TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheViewAndLightsItAsGround)
 {
-    context->registry.r_fog.value = 1.0f;
+    lightBySun(glm::normalize(glm::vec3(0.3f, 0.8f, 0.2f)));
     context->registry.r_fogHeight.value = 70.0f;
     world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
     camera.setupViewMatrix(glm::vec3(0.0f, 10.0f, 2.0f), glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f)),
@@ -339,8 +341,10 @@ TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheView)
         int alpha; // -1: no plate
         float opacity;
     };
-    for (const Case& c : {Case{"no plate", -1, 1.0f}, Case{"opaque plate", 255, 1.0f - std::exp(-toGround)},
-                          Case{"clear plate", 0, 1.0f}}) {
+    glm::vec3 withoutPlate(0.0f);
+    const float onGround = 1.0f - std::exp(-toGround);
+    for (const Case& c : {Case{"no plate", -1, 1.0f}, Case{"opaque plate", 255, onGround}, Case{"clear plate", 0, 1.0f},
+                          Case{"half-covering plate", 128, 128.0f / 255.0f * onGround + 127.0f / 255.0f}}) {
         if (c.alpha >= 0) {
             const std::string name = std::string("plate") + std::to_string(c.alpha) + ".tga";
             context->registry.r_horizonPlateTexture.set(
@@ -353,7 +357,16 @@ TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheView)
         EXPECT_EQ(rhi_test::definesMacro(fog->getUpsampleUberParams(false), "HORIZONPLATE"), c.alpha >= 0) << c.name;
         const std::vector<glm::vec4> colours = drawFog(false, camera);
         ASSERT_FALSE(colours.empty());
-        EXPECT_NEAR(colours[pixel(16, 16)].a, c.opacity, 0.02f) << c.name;
+        const glm::vec4 fogged = colours[pixel(16, 16)];
+        EXPECT_NEAR(fogged.a, c.opacity, 0.02f) << c.name;
+        if (c.alpha < 0) {
+            withoutPlate = glm::vec3(fogged);
+            ASSERT_GT(withoutPlate.g, 0.0f);
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(fogged[channel], withoutPlate[channel], 0.02f * withoutPlate[channel])
+                << c.name << ", channel " << channel;
+        }
     }
     // Behind a sky box the far plane takes no fog and the full-resolution pass leaves the plate.
     EXPECT_FALSE(rhi_test::definesMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));

@@ -1,7 +1,7 @@
 // Height fog at half resolution: for each pixel, the share of the fog along its view ray that
-// the sun reaches (red), weighted by the fog's density at each step, and the share of the sky's
-// light that reaches the fog (green): a ray that ends on the horizon plate runs along the ground,
-// where the plate hides the lower half of the sky. The ray's start is jittered per frame.
+// the sun reaches (red), weighted by the fog's density at each step; a ray that ends on the horizon
+// plate stops there. The light scattered on evenly (the sky's, and the ground's below, the plate's
+// as the model's) needs no share. The ray's start is jittered per frame.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -70,6 +70,6 @@ void main()
         lit += w * sunVisibility(position);
         weight += w;
     }
-    outColor = vec4(weight > 0.0 ? lit / weight : 1.0, 1.0 - 0.5 * plate, 0.0, 1.0);
+    outColor = vec4(weight > 0.0 ? lit / weight : 1.0, 0.0, 0.0, 1.0);
 }
 #endif

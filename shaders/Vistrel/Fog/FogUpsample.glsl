@@ -90,6 +90,7 @@ vec4 fogOfPixel()
     vec3 target = fogWorldPosition(inUv, depth);
     float opticalDepth = fogOpticalDepth(origin, target, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
                                          FogUpsampleParams.groundHeight);
+    float opacity = 1.0 - exp(-opticalDepth);
 #if defined(HORIZONPLATE)
     if (depth <= 0.0) {
         float coverage;
@@ -97,17 +98,19 @@ vec4 fogOfPixel()
                                        FogUpsampleParams.groundHeight, coverage);
         float toPlate = fogOpticalDepth(origin, onPlate, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
                                         FogUpsampleParams.groundHeight);
-        opticalDepth = mix(opticalDepth, toPlate, coverage);
+        // The plate takes its share of the pixel, whose fog ends on it; the rest keeps the fog of
+        // the open ray (optical depths mixed would let the open ray's fog hide a plate nearly whole).
+        opacity = mix(opacity, 1.0 - exp(-toPlate), coverage);
     }
 #endif
-    float opacity = 1.0 - exp(-opticalDepth);
 
-    vec2 halfRes = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).rg;
+    float sunlitShare = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).r;
     float occlusion = inSunVisibility;
     vec3 view = normalize(target - origin);
     vec3 sun = normalize(FogSunParams.sunDirection);
     // The sunlit share of the ray scattered as the sky's air scatters it (Rayleigh's phase for the
-    // molecules, Cornette and Shanks' for the haze), and the even light around it.
+    // molecules, Cornette and Shanks' for the haze), and the even light around it, whose table
+    // counts the ground below as lit ground: over the horizon plate as over the model's ground.
     float mu = dot(view, sun);
     float moleculesPhase = 3.0 / (16.0 * Pi) * (1.0 + mu * mu);
     float g = MieAnisotropy;
@@ -117,7 +120,7 @@ vec4 fogOfPixel()
     float hazePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
                       / ((2.0 + g * g) * (hazeBase * sqrt(hazeBase)));
     vec3 sunlit = FogSunParams.sunMolecules * moleculesPhase + FogSunParams.sunHaze * hazePhase;
-    vec3 colour = FogSunParams.ambient * halfRes.g + sunlit * (halfRes.r * occlusion);
+    vec3 colour = FogSunParams.ambient + sunlit * (sunlitShare * occlusion);
     return vec4(colour, opacity);
 }
 
