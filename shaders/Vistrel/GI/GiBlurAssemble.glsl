@@ -65,37 +65,63 @@ vec3 radianceOf(uvec4 packed)
 // The running sums of a pixel's filter.
 struct Gather {
     vec3 normal;
+    // The centre's normal word's direction bits (NORMAL_BITS).
+    uint normalBits;
     float distance;
+    // The reciprocal of the distance difference at which a neighbour's weight falls by e.
+    float distanceScale;
     ivec2 size;
     vec3 sum;
     float weights;
-    // VARIANCE_GUIDED: the centre's brightness, its stopping width and the weighted neighbours'
-    // variances (by the squares of their weights).
+    // VARIANCE_GUIDED: the centre's brightness, the reciprocal of its stopping width and the
+    // weighted neighbours' variances (by the squares of their weights).
     float brightness;
-    float stopping;
+    float stoppingScale;
     float varianceSum;
 };
 
+// Beyond this exponent a neighbour's weight (below e^-30 of the centre's) is left out: it cannot move
+// the mean by a half float's rounding.
+const float FALLOFF_LIMIT = 30.0;
+
+// The bits of a normal word that hold its direction (two 11-bit octahedral coordinates).
+const uint NORMAL_BITS = 0x3FFFFFu;
+
 // Adds the packed pixel `neighbour` (at `at`) by `weight` and its agreement with the centre.
+// A neighbour whose weight comes out zero or negligible is left before its radiance is unpacked
+// and its exponential taken: on a software device each lane runs those as long sequences.
 void gatherTexel(inout Gather g, uvec4 neighbour, ivec2 at, float weight)
 {
     float d = uintBitsToFloat(neighbour.w);
     if (d <= 0.0) {
         return;
     }
-    vec3 n = decodeNormalWord(neighbour.z);
-    // The cosine to the power 32 by five squarings.
-    float c = max(dot(n, g.normal), 0.0);
-    c *= c;
-    c *= c;
-    c *= c;
-    c *= c;
-    c *= c;
-    float w = weight * c * exp(-abs(d - g.distance) / (0.02 * g.distance + 1e-4));
+    float falloff = abs(d - g.distance) * g.distanceScale;
+    if (falloff > FALLOFF_LIMIT) {
+        return;
+    }
+    // A neighbour on the same plane stores the centre's very normal: its cosine is 1 without
+    // decoding. Otherwise the cosine to the power 32 by five squarings.
+    float c = 1.0;
+    if ((neighbour.z & NORMAL_BITS) != g.normalBits) {
+        c = max(dot(decodeNormalWord(neighbour.z), g.normal), 0.0);
+        c *= c;
+        c *= c;
+        c *= c;
+        c *= c;
+        c *= c;
+        if (c == 0.0) {
+            return;
+        }
+    }
     vec3 radiance = radianceOf(neighbour);
 #if defined(SVGF) && defined(VARIANCE_GUIDED)
-    w *= exp(-abs(giBrightness(radiance) - g.brightness) / g.stopping);
+    // Both stopping functions in one exponential.
+    falloff += abs(giBrightness(radiance) - g.brightness) * g.stoppingScale;
+    float w = weight * c * exp(-falloff);
     g.varianceSum += w * w * texelFetch(VarianceTex, at, 0).r;
+#else
+    float w = weight * c * exp(-falloff);
 #endif
     g.sum += radiance * w;
     g.weights += w;
@@ -124,10 +150,12 @@ void main()
     vec3 filtered = vec3(0.0);
     float variance = 0.0;
     if (distance > 0.0) {
-        Gather g = Gather(decodeNormalWord(centre.z), distance, size, vec3(0.0), 0.0, 0.0, 1.0, 0.0);
+        Gather g = Gather(decodeNormalWord(centre.z), centre.z & NORMAL_BITS, distance, 1.0 / (0.02 * distance + 1e-4), size, vec3(0.0),
+                          0.0, 0.0, 1.0, 0.0);
 #if defined(SVGF) && defined(VARIANCE_GUIDED)
         g.brightness = giBrightness(radianceOf(centre));
-        g.stopping = GiBlurAssembleParams.varianceSigma * sqrt(max(texelFetch(VarianceTex, pixel, 0).r, 0.0)) + 1e-4;
+        g.stoppingScale =
+            1.0 / (GiBlurAssembleParams.varianceSigma * sqrt(max(texelFetch(VarianceTex, pixel, 0).r, 0.0)) + 1e-4);
 #endif
 #if defined(SVGF)
         for (int i = 0; i < MAX_SAMPLES; ++i) {
