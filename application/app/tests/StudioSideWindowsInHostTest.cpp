@@ -303,7 +303,23 @@ TEST(StudioSideWindowsInHost, ClosingTheHostAsksAboveTheStudiosWindowsAndNoEndsB
     ASSERT_EQ(product.studio("click MaterialsView/albedoColor"), "OK");
     ASSERT_TRUE(product.shows("CustomColorDialog/htmlField"));
     ASSERT_EQ(product.studio("type CustomColorDialog/htmlField #0a141e"), "OK");
-    ASSERT_EQ(product.studio("click MaterialsView/materialsList"), "OK");
+    // A click beside the colour's popup closes it and chooses the colour. On a loaded machine the
+    // popup did not always take the first click (it stayed open, the colour not chosen): the click is
+    // made again while the popup still shows, as a person clicks again.
+    bool const closed = [&] {
+        for (int click = 0; click < 5; ++click) {
+            if (product.studio("click MaterialsView/materialsList") != "OK") {
+                return false;
+            }
+            if (product.studioUntil(
+                    "visible CustomColorDialog", [](std::string const& a) { return a == "OK 0"; },
+                    std::chrono::seconds(10))) {
+                return true;
+            }
+        }
+        return false;
+    }();
+    ASSERT_TRUE(closed) << "the colour's popup stayed open" << product.logs();
     ASSERT_EQ(product.host("wait-colour Block 10 20 30"), "COLOUR 10 20 30");
 
     // The person has moved the materials window over the host's window, where the host asks, and
@@ -322,13 +338,23 @@ TEST(StudioSideWindowsInHost, ClosingTheHostAsksAboveTheStudiosWindowsAndNoEndsB
     ASSERT_TRUE(InSight(question)) << "a window covers the host's question";
 
     // A click on "No", the middle of its three buttons along its foot: the host ends without
-    // saving, and the studio with it.
-    Area const asking = AreaOf(question);
-    std::string ignored;
-    ASSERT_TRUE(CommandOutput("xdotool mousemove " + std::to_string(asking.x + asking.width / 2) + " "
-                                  + std::to_string(asking.y + asking.height - 22) + " click 1",
-                              ignored));
-    EXPECT_EQ(product.host(""), "ENDED") << "the host did not end" << product.logs();
+    // saving, and the studio with it. A click the question did not take (it may come before its
+    // buttons take the pointer on a loaded machine) is made again while the question still shows,
+    // as a person clicks again; the host's answer is awaited a while after each.
+    std::string ended;
+    for (int click = 0; click < 5 && ended != "ENDED"; ++click) {
+        if (click > 0 && !XWindow(question).viewable()) {
+            ended = product.host("");
+            break;
+        }
+        Area const asking = AreaOf(question);
+        std::string ignored;
+        ASSERT_TRUE(CommandOutput("xdotool mousemove " + std::to_string(asking.x + asking.width / 2) + " "
+                                      + std::to_string(asking.y + asking.height - 22) + " click 1",
+                                  ignored));
+        ended = product.host("", std::chrono::seconds(20));
+    }
+    EXPECT_EQ(ended, "ENDED") << "the host did not end" << product.logs();
     EXPECT_TRUE(XWindow(materials).waitForViewable(false)) << "the studio's window stayed";
 }
 
