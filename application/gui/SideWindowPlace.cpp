@@ -5,9 +5,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "StyleProperties.h"
 
@@ -20,6 +23,35 @@ namespace {
 // within this of the place it was given: a move farther than this is the person's.
 constexpr int Slack = 24;
 constexpr char const PlaceName[] = "vistrelSideWindowPlace";
+
+// The window manager's frame of the top-level window as the window system tells it now (the
+// widget's own reading is kept from its last move or resize).
+QRect FrameOf(QWidget const& window)
+{
+    QWindow const* handle = window.windowHandle();
+    return handle != nullptr ? handle->frameGeometry() : window.frameGeometry();
+}
+
+// Whether the window manager's frame of the window is known: while a window is being framed (seen
+// on a loaded machine with the main window long shown) its frame reads as a 1 x 1 square at its
+// corner, which holds none of its own area.
+bool FrameKnown(QWidget const& window)
+{
+    return FrameOf(window).contains(window.geometry());
+}
+
+// The window's place beside the main window's frame, on the main window's screen; beside its own
+// area while its frame is not known.
+QPoint Beside(QWidget const& window, QWidget const& mainWindow)
+{
+    QRect const main = FrameKnown(mainWindow) ? FrameOf(mainWindow) : mainWindow.geometry();
+    // The window manager frames both alike; a window not yet shown knows no frame of its own.
+    QPoint const inFrame = mainWindow.geometry().topLeft() - main.topLeft();
+    QSize const frame = window.size() + (main.size() - mainWindow.size());
+    QScreen const* screen = mainWindow.screen();
+    QRect const area = screen != nullptr ? screen->availableGeometry() : main;
+    return SideWindowFramePlace(area, main, mainWindow.geometry(), frame) + inFrame;
+}
 
 QString StoreKey(QWidget const& window)
 {
@@ -47,6 +79,8 @@ public:
             }
         }
         window.installEventFilter(this);
+        m_framing.setInterval(100);
+        connect(&m_framing, &QTimer::timeout, this, [this] { placeOnceFramed(); });
     }
 
     bool movedByPerson() const noexcept { return m_moved; }
@@ -55,6 +89,16 @@ public:
     {
         m_given = where;
         m_window.setGeometry(QRect(where, m_window.size()));
+    }
+
+    // Given beside the main window's own area while its frame was not known: placed again beside
+    // its frame once the window manager has framed it (looked at for a few seconds), unless the
+    // person has moved the window or closed it meanwhile.
+    void placeAgainOnceFramed(QWidget const& mainWindow)
+    {
+        m_main = &mainWindow;
+        m_framingChecks = 0;
+        m_framing.start();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -70,22 +114,25 @@ public:
     }
 
 private:
+    static constexpr int FramingChecks = 50;
+
+    void placeOnceFramed()
+    {
+        if (m_main == nullptr || m_moved || !m_window.isVisible() || ++m_framingChecks > FramingChecks) {
+            m_framing.stop();
+        } else if (FrameKnown(*m_main)) {
+            m_framing.stop();
+            give(Beside(m_window, *m_main));
+        }
+    }
+
     QWidget& m_window;
     QPoint m_given;
     bool m_moved = false;
+    QPointer<QWidget const> m_main;
+    QTimer m_framing;
+    int m_framingChecks = 0;
 };
-
-// The window's place beside the main window's frame, on the main window's screen.
-QPoint Beside(QWidget const& window, QWidget const& mainWindow)
-{
-    QRect const main = mainWindow.frameGeometry();
-    // The window manager frames both alike; a window not yet shown knows no frame of its own.
-    QPoint const inFrame = mainWindow.geometry().topLeft() - main.topLeft();
-    QSize const frame = window.size() + (main.size() - mainWindow.size());
-    QScreen const* screen = mainWindow.screen();
-    QRect const area = screen != nullptr ? screen->availableGeometry() : main;
-    return SideWindowFramePlace(area, main, mainWindow.geometry(), frame) + inFrame;
-}
 
 // The part of the screen a rectangle shares with another, in pixels.
 long long Shared(QRect const& a, QRect const& b)
@@ -158,6 +205,9 @@ void OpenBeside(QWidget& window, QWidget const* mainWindow)
         }
         window.resize(window.size().expandedTo(window.minimumSizeHint()));
         place->give(Beside(window, *mainWindow));
+        if (!FrameKnown(*mainWindow)) {
+            place->placeAgainOnceFramed(*mainWindow);
+        }
     }
     activate(&window);
 }
