@@ -53,6 +53,23 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; the
   exit 1
 fi
 
+# openbox names its check window before its start is over, and a window mapped meanwhile could
+# stay unshown for good (its request read during the start and left unhandled until a later event
+# woke the manager). It manages the display once it has shown a probe window; while it has not, a
+# root property is changed to wake it.
+probe_title=vistrel-window-manager-probe
+xmessage -title "$probe_title" -timeout 120 probe >/dev/null 2>&1 &
+probe_pid=$!
+for wake in $(seq 1 60); do
+  if timeout 20 xdotool search --onlyvisible --name "^$probe_title\$" >/dev/null 2>&1; then
+    break
+  fi
+  timeout 20 xprop -root -f _VISTREL_WAKE 32c -set _VISTREL_WAKE "$wake" >/dev/null 2>&1 || true
+  sleep 0.5
+done
+kill "$probe_pid" 2>/dev/null || true
+wait "$probe_pid" 2>/dev/null || true
+
 status=0
 "$@" || status=$?
 exit "$status"

@@ -47,16 +47,8 @@ public:
             return false;
         }
         if (m_server == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent) {
-                ::_exit(1);
-            }
             ::close(pipeEnds[0]);
-            int const devNull = ::open("/dev/null", O_WRONLY);
-            if (devNull >= 0) {
-                ::dup2(devNull, STDOUT_FILENO);
-                ::dup2(devNull, STDERR_FILENO);
-            }
+            QuietChildOf(parent);
             std::string const fd = std::to_string(pipeEnds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                      "-noreset", static_cast<char*>(nullptr));
@@ -107,6 +99,21 @@ public:
     ~OwnDisplay() { stop(); }
 
 private:
+    // In a child just forked from `parent`: it ends when the test process does (at once when that
+    // has ended already) and writes nowhere.
+    static void QuietChildOf(pid_t parent)
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) {
+            ::_exit(1);
+        }
+        int const devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            ::dup2(devNull, STDOUT_FILENO);
+            ::dup2(devNull, STDERR_FILENO);
+        }
+    }
+
     // openbox on the new display; returns once the root window names the manager's check window
     // (xprop answers), or at `bound` (an xprop that hangs is ended there), or when openbox cannot
     // start (the display stays unmanaged).
@@ -118,15 +125,7 @@ private:
             return;
         }
         if (m_windowManager == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent) {
-                ::_exit(1);
-            }
-            int const devNull = ::open("/dev/null", O_WRONLY);
-            if (devNull >= 0) {
-                ::dup2(devNull, STDOUT_FILENO);
-                ::dup2(devNull, STDERR_FILENO);
-            }
+            QuietChildOf(parent);
             ::execlp("openbox", "openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml",
                      static_cast<char*>(nullptr));
             ::_exit(127);
@@ -145,10 +144,47 @@ private:
             DesktopToolRun const check = RunDesktopTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
                                                         std::min(left, std::chrono::milliseconds(DesktopToolBound)));
             if (check.succeeded() && check.output.find("window id") != std::string::npos) {
+                waitUntilAWindowShows(until);
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+    }
+
+    // openbox names its check window before its start is over, and a window mapped meanwhile
+    // could stay unshown for good: its request was read during the start and then left unhandled
+    // until some later event woke the manager (seen on a loaded machine: the test's first windows
+    // never showed, and showed at once when a root property changed). The manager is taken to
+    // manage the display once it has shown a probe window (xmessage); while it has not, a root
+    // property is changed every second to wake it. At `until` the test goes on without knowing.
+    static void waitUntilAWindowShows(std::chrono::steady_clock::time_point until)
+    {
+        constexpr char const* Probe = "vistrel-window-manager-probe";
+        pid_t const parent = ::getpid();
+        pid_t const probe = ::fork();
+        if (probe < 0) {
+            return;
+        }
+        if (probe == 0) {
+            QuietChildOf(parent);
+            ::execlp("xmessage", "xmessage", "-title", Probe, "-timeout", "120", "probe", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int wake = 0;; ++wake) {
+            auto const left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || ::waitpid(probe, nullptr, WNOHANG) == probe
+                || !FindWindows({"--onlyvisible", "--name", std::string("^") + Probe + "$"},
+                                std::min(left, std::chrono::milliseconds(1000)))
+                        .empty()) {
+                break;
+            }
+            RunDesktopTool(
+                {"xprop", "-root", "-f", "_VISTREL_WAKE", "32c", "-set", "_VISTREL_WAKE", std::to_string(wake)},
+                std::min(left, std::chrono::milliseconds(DesktopToolBound)));
+        }
+        ::kill(probe, SIGTERM);
+        ::waitpid(probe, nullptr, 0);
     }
 
     pid_t m_server = -1;
