@@ -309,11 +309,18 @@ def height_fog(scene, fog, view_cosines=(-1.0, 1.0), mixed=True):
               "to %.3f from the sun, %s over the sphere"
               % (len(lobes), ", ".join("%.2f" % g for g in lobes), ", ".join("%.1f %%" % (100 * e[0]) for e in errors),
                  view_cosines[0], view_cosines[1], ", ".join("%.1f %%" % (100 * e[1]) for e in errors)))
-        # Each lobe's share of the points: its share of the scattered luminance; its colour there
-        # scatters the channels' weights of it over that share.
+        # Each lobe's share of the points: its share of the scattered luminance times its phase's
+        # root mean square over the view's angles, relative to the fog's (a lobe that lights those
+        # angles little gets few points: about half the variance of shares by luminance alone); its
+        # colour there scatters the channels' weights of it over that share.
         scattered = weights * albedo[None, :]
-        shares = scattered @ numpy.array(LUMINANCE)
+        view = numpy.linspace(view_cosines[0], view_cosines[1], 101)
+        phases = numpy.array([[henyey_greenstein_phase(m, g) for g in lobes] for m in view])
+        luminance = scattered @ numpy.array(LUMINANCE)
+        relative = phases / (phases @ luminance)[:, None]
+        shares = luminance * numpy.sqrt(numpy.mean(relative * relative, axis=0))
         shares /= numpy.sum(shares)
+        print("fog: the lobes' shares of the points %s" % ", ".join("%.3f" % w for w in shares))
         noise = nodes.new("ShaderNodeTexWhiteNoise")
         noise.noise_dimensions = "3D"
         tree.links.new(position, noise.inputs["Vector"])
