@@ -18,6 +18,9 @@ namespace {
 
 constexpr double DefaultFog = 0.1;
 constexpr double DefaultFogHeight = 70.0;
+// How much more the view's angles to the sun weigh than the rest of the sphere when the reference
+// mixes its fog's phase from Henyey-Greenstein lobes (render_reference.py's fog_phase_lobes).
+constexpr double PhaseViewWeight = 10.0;
 
 glm::dvec3 airExtinction()
 {
@@ -86,8 +89,8 @@ std::string HeightFog::blenderArgument() const
 {
     const glm::dvec3 m = moleculeShare(), h = hazeShare();
     char text[256];
-    std::snprintf(text, sizeof text, "%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g", density, falloff,
-                  groundHeight, m.r, m.g, m.b, h.r, h.g, h.b, hazeAnisotropy());
+    std::snprintf(text, sizeof text, "%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g", density, falloff,
+                  groundHeight, m.r, m.g, m.b, h.r, h.g, h.b, hazeAnisotropy(), PhaseViewWeight);
     return text;
 }
 

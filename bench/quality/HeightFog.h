@@ -38,7 +38,8 @@ struct HeightFog {
     // The integral of the density along the segment (y up).
     double opticalDepth(const glm::dvec3& from, const glm::dvec3& to) const;
     // render_reference.py's fog=... value: density, falloff, ground, the molecules' and the haze's
-    // shares and the haze's anisotropy.
+    // shares, the haze's anisotropy and the weight of the view's angles in the fit of the phase that
+    // Cycles mixes from lobes (the reference's fog scatters as ours does, within a few per cent there).
     std::string blenderArgument() const;
 };
 

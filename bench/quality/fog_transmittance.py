@@ -68,8 +68,8 @@ def main():
     output, samples = values[0], int(values[1])
     fog = [float(v) for v in values[2].split(",")]
     paths = [[float(v) for v in p.split(",")] for p in values[3:]]
-    if len(fog) != 10 or any(len(p) != 6 for p in paths):
-        sys.exit("fog_transmittance.py: FOG takes 10 numbers, each PATH 6")
+    if len(fog) not in (10, 11) or any(len(p) != 6 for p in paths):
+        sys.exit("fog_transmittance.py: FOG takes 10 or 11 numbers, each PATH 6")
     result = [measure(p, samples, fog, output) for p in paths]
     with open(output, "w") as f:
         json.dump({"transmittance": result}, f)

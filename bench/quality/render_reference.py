@@ -3,7 +3,7 @@
 #   blender -b --python render_reference.py -- SCENE.gltf OUT.exr ENGINE SAMPLES WIDTH HEIGHT
 #       EYE_X EYE_Y EYE_Z TARGET_X TARGET_Y TARGET_Z HORIZONTAL_FOV_DEGREES SUN_X SUN_Y SUN_Z
 #       [sky_strength=S] [sky_table=SKY.exr] [lamp=X,Y,Z,K]
-#       [fog=DENSITY,FALLOFF,GROUND,MR,MG,MB,HR,HG,HB,HAZE_G]
+#       [fog=DENSITY,FALLOFF,GROUND,MR,MG,MB,HR,HG,HB,HAZE_G[,VIEW_WEIGHT]]
 # ENGINE is CYCLES (the path-traced reference) or BLENDER_EEVEE (the real-time peer). Positions
 # and the direction towards the sun are in the glTF file's frame (metres, y up). The sky is
 # Blender's physical sky (Nishita) for the sun's elevation and azimuth, without its sun disc, its
@@ -52,7 +52,7 @@ def arguments():
             result["sky_table"] = value
         elif key == "lamp" and len(value.split(",")) == 4:
             result["lamp"] = [float(v) for v in value.split(",")]
-        elif key == "fog" and len(value.split(",")) == 10:
+        elif key == "fog" and len(value.split(",")) in (10, 11):
             result["fog"] = [float(v) for v in value.split(",")]
         else:
             sys.exit("render_reference.py: unknown option %s" % option)
@@ -134,9 +134,11 @@ def table_sky(scene, sun, table, sun_luminance):
 # height where the fog's density has fallen below a millionth of the ground's at our falloff.
 FOG_HALF_WIDTH = 2000.0
 FOG_TOP = 40.0
-# Blender 3.4's Cycles sums the phase functions of a volume's scattering closures unweighted (two
-# closures of any densities scatter twice the sunlight they should): the fog scatters through one
-# closure, one Henyey-Greenstein lobe for the molecules' and the haze's phases together.
+# Blender 3.4's Cycles sums the phase functions of the scattering closures at a point unweighted:
+# their weights (colour times density) set only the scattering coefficient, so two closures of
+# density d/2 scatter as two of density d, a Mix Shader as an Add Shader, and each channel takes
+# every closure's phase. A mix of lobes is made instead by giving each point one closure, drawn
+# by a white noise of its position with the lobe's share of the points.
 # The ray march's step through the domain, metres (a twelfth of the fog's scale height at our
 # default falloff), and at most so many steps along a ray (the domain's diagonal).
 FOG_STEP = 4.0
@@ -146,22 +148,98 @@ FOG_MAX_STEPS = 8192
 LUMINANCE = (0.2126, 0.7152, 0.0722)
 
 
+def rayleigh_phase(mu):
+    return 3.0 / (16.0 * math.pi) * (1.0 + mu * mu)
+
+
+def cornette_shanks_phase(mu, g):
+    return (3.0 / (8.0 * math.pi) * (1.0 - g * g) * (1.0 + mu * mu)
+            / ((2.0 + g * g) * (1.0 + g * g - 2.0 * g * mu) ** 1.5))
+
+
+def henyey_greenstein_phase(mu, g):
+    return (1.0 - g * g) / (4.0 * math.pi * (1.0 + g * g - 2.0 * g * mu) ** 1.5)
+
+
 def fog_anisotropy(molecules, haze, haze_g, lowest, highest):
     """The Henyey-Greenstein anisotropy closest (least largest ratio) to the fog's phase, Rayleigh's
     and Cornette and Shanks' in the luminance of their shares of the scattering, at the cosines
     between the view's rays and the sun from `lowest` to `highest`."""
     mu = numpy.linspace(lowest, highest, 401)
     share = numpy.dot(molecules, LUMINANCE) / (numpy.dot(molecules, LUMINANCE) + numpy.dot(haze, LUMINANCE))
-    rayleigh = 3.0 / (16.0 * math.pi) * (1.0 + mu * mu)
-    g = haze_g
-    cornette = (3.0 / (8.0 * math.pi) * (1.0 - g * g) * (1.0 + mu * mu)
-                / ((2.0 + g * g) * (1.0 + g * g - 2.0 * g * mu) ** 1.5))
-    phase = share * rayleigh + (1.0 - share) * cornette
+    phase = share * rayleigh_phase(mu) + (1.0 - share) * cornette_shanks_phase(mu, haze_g)
     best = (math.inf, 0.0)
     for lobe in numpy.linspace(0.0, 0.9, 901):
-        ratio = (1.0 - lobe * lobe) / (4.0 * math.pi * (1.0 + lobe * lobe - 2.0 * lobe * mu) ** 1.5) / phase
+        ratio = henyey_greenstein_phase(mu, lobe) / phase
         best = min(best, (float(numpy.max(numpy.maximum(ratio, 1.0 / ratio))), float(lobe)))
     return best[1], best[0]
+
+
+def non_negative_least_squares(a, b):
+    """Lawson and Hanson's active set: the x >= 0 with the least |a x - b|."""
+    x = numpy.zeros(a.shape[1])
+    passive = numpy.zeros(a.shape[1], dtype=bool)
+    for _ in range(4 * a.shape[1]):
+        gradient = a.T @ (b - a @ x)
+        if passive.all() or numpy.max(numpy.where(passive, -numpy.inf, gradient)) <= 1e-12:
+            break
+        passive[int(numpy.argmax(numpy.where(passive, -numpy.inf, gradient)))] = True
+        while True:
+            z = numpy.zeros_like(x)
+            z[passive] = numpy.linalg.lstsq(a[:, passive], b, rcond=None)[0]
+            if numpy.min(z[passive]) > 0.0:
+                x = z
+                break
+            falling = passive & (z <= 0.0)
+            x = x + numpy.min(x[falling] / (x[falling] - z[falling])) * (z - x)
+            passive &= x > 1e-12
+    return x
+
+
+# The lobes a fog's phase is mixed from, shared by the channels (each channel's own lobes would make
+# some lobes one channel's, of a few times its scattering on a few of the points: noise): one
+# backwards for Rayleigh's back and the haze's, an even one for the molecules' sides, two forwards
+# for the haze's peak. Chosen over the five scenes' views: each channel within 5 % over its view's
+# cosines, 40 % over the sphere, where a mix of Henyey-Greenstein lobes cannot follow Cornette and
+# Shanks' (1 + mu^2) at right angles.
+FOG_LOBES = numpy.array([-0.4, 0.0, 0.75, 0.8])
+
+
+def fog_phase_lobes(molecules, haze, haze_g, view_weight, lowest, highest):
+    """Henyey-Greenstein lobes and their weights per channel (non-negative, summing to one) whose
+    mix is closest, in the largest relative error, to the channel's phase: Rayleigh's for its share
+    of molecules and Cornette and Shanks' for its share of haze; the view's cosines to the sun from
+    `lowest` to `highest` weigh `view_weight` times the rest of the sphere (Lawson's reweighting
+    of least squares towards the least largest error). Returns the lobes' anisotropies, their
+    weights (lobe by channel) and each channel's largest error over the view and over the sphere."""
+    view = numpy.linspace(lowest, highest, 101)
+    sphere = numpy.cos(numpy.linspace(0.0, math.pi, 181))
+    mu = numpy.concatenate([view, sphere])
+    importance = numpy.concatenate([numpy.ones(view.size), numpy.full(sphere.size, 1.0 / view_weight)])
+    lobes = numpy.array([[henyey_greenstein_phase(m, g) for g in FOG_LOBES] for m in mu])
+    weights, errors = [], []
+    for m, h in zip(molecules, haze):
+        phase = (m * rayleigh_phase(mu) + h * cornette_shanks_phase(mu, haze_g)) / (m + h)
+        a = lobes / phase[:, None] * importance[:, None]
+        # A heavy row holds the weights' sum at one.
+        a = numpy.vstack([a, numpy.full((1, FOG_LOBES.size), 100.0)])
+        b = numpy.concatenate([importance, [100.0]])
+        rho = numpy.ones(mu.size + 1)
+        for _ in range(60):
+            root = numpy.sqrt(rho)
+            x = non_negative_least_squares(a * root[:, None], b * root)
+            rho[:-1] *= numpy.abs(a[:-1] @ x - b[:-1]) + 1e-12
+            rho[:-1] /= numpy.sum(rho[:-1])
+            rho[-1] = 1.0
+        x /= numpy.sum(x)
+        ratio = lobes @ x / phase
+        weights.append(x)
+        errors.append((float(numpy.max(numpy.abs(ratio[:view.size] - 1.0))),
+                       float(numpy.max(numpy.abs(ratio[view.size:] - 1.0)))))
+    weights = numpy.array(weights).T
+    used = numpy.max(weights, axis=1) > 1e-4
+    weights = weights[used] / numpy.sum(weights[used], axis=0)
+    return FOG_LOBES[used], weights, errors
 
 
 def fog_domain(scene, bottom, top, half_width):
@@ -177,13 +255,16 @@ def fog_domain(scene, bottom, top, half_width):
     return domain
 
 
-def height_fog(scene, fog, view_cosines=(-1.0, 1.0)):
+def height_fog(scene, fog, view_cosines=(-1.0, 1.0), mixed=True):
     """Our renderer's height fog as a medium: extinction DENSITY exp(-FALLOFF (height - GROUND))
     per metre (grey, as our fog's opacity is), of which the air molecules scatter the share MR, MG,
-    MB and the haze HR, HG, HB (the rest the haze absorbs), by one lobe closest to their phases (the
-    haze's Cornette and Shanks' of anisotropy HAZE_G) between the view and the sun at
-    `view_cosines` (fog_anisotropy). Heights are the glTF file's y (Blender's z). The domain holds the house,
-    the camera and the ground; the medium is lit by the sun lamp and the world as any surface is."""
+    MB and the haze HR, HG, HB (the rest the haze absorbs). With VIEW_WEIGHT (and `mixed`: EEVEE
+    takes one lobe) it scatters through a mix of lobes fitted to each channel's phase, Rayleigh's
+    and the haze's Cornette and Shanks' of anisotropy HAZE_G, the view's cosines to the sun
+    `view_cosines` weighing VIEW_WEIGHT times the rest (fog_phase_lobes); else through one lobe
+    closest to their phases over the view's cosines (fog_anisotropy). Heights are the glTF file's y
+    (Blender's z). The domain holds the house, the camera and the ground; the medium is lit by the
+    sun lamp and the world as any surface is."""
     density, falloff, ground = fog[0], fog[1], fog[2]
     molecules, haze, haze_g = fog[3:6], fog[6:9], fog[9]
     material = bpy.data.materials.new("Height fog")
@@ -205,24 +286,64 @@ def height_fog(scene, fog, view_cosines=(-1.0, 1.0)):
                 tree.links.new(value, socket)
         return node.outputs[0]
 
+    def scatter(colour, anisotropy):
+        node = nodes.new("ShaderNodeVolumeScatter")
+        node.inputs["Color"].default_value = tuple(float(c) for c in colour) + (1.0,)
+        node.inputs["Anisotropy"].default_value = float(anisotropy)
+        tree.links.new(extinction, node.inputs["Density"])
+        return node.outputs[0]
+
+    position = nodes.new("ShaderNodeNewGeometry").outputs["Position"]
     xyz = nodes.new("ShaderNodeSeparateXYZ")
-    tree.links.new(nodes.new("ShaderNodeNewGeometry").outputs["Position"], xyz.inputs[0])
+    tree.links.new(position, xyz.inputs[0])
     above = op("SUBTRACT", xyz.outputs["Z"], ground)
-    extinction = op("MULTIPLY", op("EXPONENT", op("MULTIPLY", above, -falloff), 0.0), density)
-    anisotropy, largest = fog_anisotropy(molecules, haze, haze_g, *view_cosines)
-    print("fog: one Henyey-Greenstein lobe of anisotropy %.3f, within a factor %.2f of the fog's phase at "
-          "cosines %.3f to %.3f from the sun" % (anisotropy, largest, view_cosines[0], view_cosines[1]))
-    scatter = nodes.new("ShaderNodeVolumeScatter")
-    scatter.inputs["Color"].default_value = tuple(m + h for m, h in zip(molecules, haze)) + (1.0,)
-    scatter.inputs["Anisotropy"].default_value = anisotropy
-    tree.links.new(extinction, scatter.inputs["Density"])
+    # The medium ends at the ground's height: beyond a model's own ground (a person's lawn) the rays
+    # below the horizon end on the land there, not at the domain's bottom a metre lower, whose fog
+    # would add a quarter to theirs seen from 5.5 m up (the density falls by e over 12 m).
+    extinction = op("MULTIPLY", op("MULTIPLY", op("EXPONENT", op("MULTIPLY", above, -falloff), 0.0), density),
+                    op("GREATER_THAN", above, 0.0))
+    albedo = numpy.array(molecules) + numpy.array(haze)
+    if len(fog) > 10 and mixed:
+        lobes, weights, errors = fog_phase_lobes(molecules, haze, haze_g, fog[10], *view_cosines)
+        print("fog: %d Henyey-Greenstein lobes (%s), each channel's phase within %s over the view's cosines %.3f "
+              "to %.3f from the sun, %s over the sphere"
+              % (len(lobes), ", ".join("%.2f" % g for g in lobes), ", ".join("%.1f %%" % (100 * e[0]) for e in errors),
+                 view_cosines[0], view_cosines[1], ", ".join("%.1f %%" % (100 * e[1]) for e in errors)))
+        # Each lobe's share of the points: its share of the scattered luminance times its phase's
+        # root mean square over the view's angles, relative to the fog's (a lobe that lights those
+        # angles little gets few points: about half the variance of shares by luminance alone); its
+        # colour there scatters the channels' weights of it over that share.
+        scattered = weights * albedo[None, :]
+        view = numpy.linspace(view_cosines[0], view_cosines[1], 101)
+        phases = numpy.array([[henyey_greenstein_phase(m, g) for g in lobes] for m in view])
+        luminance = scattered @ numpy.array(LUMINANCE)
+        relative = phases / (phases @ luminance)[:, None]
+        shares = luminance * numpy.sqrt(numpy.mean(relative * relative, axis=0))
+        shares /= numpy.sum(shares)
+        print("fog: the lobes' shares of the points %s" % ", ".join("%.3f" % w for w in shares))
+        noise = nodes.new("ShaderNodeTexWhiteNoise")
+        noise.noise_dimensions = "3D"
+        tree.links.new(position, noise.inputs["Vector"])
+        # The last lobe where the noise passes every other lobe's bound, each lobe before it where
+        # the noise falls below its bound.
+        phase = scatter(scattered[-1] / shares[-1], lobes[-1])
+        for k in range(len(lobes) - 2, -1, -1):
+            pick = nodes.new("ShaderNodeMixShader")
+            tree.links.new(op("GREATER_THAN", noise.outputs["Value"], float(numpy.sum(shares[:k + 1]))), pick.inputs[0])
+            tree.links.new(scatter(scattered[k] / shares[k], lobes[k]), pick.inputs[1])
+            tree.links.new(phase, pick.inputs[2])
+            phase = pick.outputs[0]
+    else:
+        anisotropy, largest = fog_anisotropy(molecules, haze, haze_g, *view_cosines)
+        print("fog: one Henyey-Greenstein lobe of anisotropy %.3f, within a factor %.2f of the fog's phase at "
+              "cosines %.3f to %.3f from the sun" % (anisotropy, largest, view_cosines[0], view_cosines[1]))
+        phase = scatter(albedo, anisotropy)
     # Volume Absorption takes the colour that passes: absorption (1 - colour) x density.
     absorption = nodes.new("ShaderNodeVolumeAbsorption")
-    absorbed = [1.0 - m - h for m, h in zip(molecules, haze)]
-    absorption.inputs["Color"].default_value = (1.0 - absorbed[0], 1.0 - absorbed[1], 1.0 - absorbed[2], 1.0)
+    absorption.inputs["Color"].default_value = tuple(float(a) for a in albedo) + (1.0,)
     tree.links.new(extinction, absorption.inputs["Density"])
     total = nodes.new("ShaderNodeAddShader")
-    tree.links.new(scatter.outputs[0], total.inputs[0])
+    tree.links.new(phase, total.inputs[0])
     tree.links.new(absorption.outputs[0], total.inputs[1])
     tree.links.new(total.outputs[0], output.inputs["Volume"])
     material.cycles.homogeneous_volume = False
@@ -447,7 +568,7 @@ def main():
         point.location = blender_frame(a["lamp"][:3])
         scene.collection.objects.link(point)
     if a["fog"]:
-        height_fog(scene, a["fog"], view_cosines(a, sun))
+        height_fog(scene, a["fog"], view_cosines(a, sun), a["engine"] == "CYCLES")
     lamp = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
     lamp.data.energy = strength
     lamp.data.color = tuple(float(c) / strength for c in irradiance)
