@@ -1210,7 +1210,8 @@ struct CleanTimes {
 // frames before the accumulation starts afresh and converges ("interrupted_frames",
 // "interrupted_s": moving frames, or frames that a pass keeps interrupted) and the converging
 // frames ("converging_frames", "converging_s"). VISTREL_BENCH_PICTURES=FOLDER writes each
-// change's converged picture there ("ViewComesClean-ARGUMENT-ITERATION.ppm"). Each frame's picture is read back as the window
+// change's converged picture there ("ViewComesClean-ARGUMENT-ITERATION.ppm") and its last interactive one
+// ("...-interactive.ppm"). Each frame's picture is read back as the window
 // shows it: "rmse_4s" is the RMSE (display values 0..1) of the picture shown 4 s after the change
 // against the converged one (the last), "clean_rmse_s" the time to the first frame within 0.01
 // that every later one stays within. VISTREL_BENCH_PASSES=frames lists each frame's passes of a
@@ -1284,9 +1285,18 @@ void ViewComesClean(benchmark::State& state)
             return;
         }
         if (char const* folder = std::getenv("VISTREL_BENCH_PICTURES")) {
-            vistrel::bench::writePpm(shown.back(), std::filesystem::path(folder)
-                                                       / ("ViewComesClean-" + std::to_string(state.range(0)) + "-"
-                                                          + std::to_string(iteration) + ".ppm"));
+            std::string const name =
+                "ViewComesClean-" + std::to_string(state.range(0)) + "-" + std::to_string(iteration);
+            vistrel::bench::writePpm(shown.back(), std::filesystem::path(folder) / (name + ".ppm"));
+            // The last interactive picture, which the converging frames fade out.
+            auto const interactive =
+                std::find_if(shown.rbegin(), shown.rend(), [](vistrel::bench::ShownFrame const& f) {
+                    using State = vistrel::renderer::rl::RenderingMode::FrameAccumulationState;
+                    return f.state == State::RESTARTED || f.state == State::INTERRUPTED;
+                });
+            if (interactive != shown.rend()) {
+                vistrel::bench::writePpm(*interactive, std::filesystem::path(folder) / (name + "-interactive.ppm"));
+            }
         }
         ++iteration;
         std::vector<AccumulationRecorder::Frame> const frames = recorder->frames();

@@ -30,6 +30,7 @@
 
 #include <optional>
 #include <algorithm>
+#include <utility>
 
 namespace vistrel::renderer::rl {
 
@@ -232,13 +233,17 @@ void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene, const
     }
     const bool stretched = currentCamera.isUpsamplingActive()
                            || current.getTargetTextureResolution() != scene.getTargetTextureResolution();
+    // A frame after a stretched one starts the history afresh: blended over the stretched scene,
+    // a still view kept its blur, and a point of light showed as a blob for many frames.
+    const bool historyStretched = std::exchange(m_sceneStretched, stretched);
     // The sky alone has no edges to resolve: its composed picture is copied as it is. Copied, not
     // taken as the current target: the composition's target goes back to the pool, while the
     // current target is the history of the frames that follow; taken, the empty world's target
     // stayed in the scene buffer, and a model arriving at half the resolution came out wrong.
     const rhi::RenderTarget& history = m_sceneBuffer[SceneBufferTarget::LAST];
     const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture();
-    if (registry.r_tempAa.value && !m_skyOnly && !stretched && history.isTexture() && exposure && cameraBuffer.buffer) {
+    if (registry.r_tempAa.value && !m_skyOnly && !stretched && !historyStretched && history.isTexture() && exposure
+        && cameraBuffer.buffer) {
         current = m_temporalAA.render(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
                                       gBuffer[GBufferTarget::GEOMETRIC_NORMAL], scene, history, cameraBuffer,
                                       lastCamera, exposure, m_renderingMode);

@@ -354,7 +354,8 @@ private:
     // empty otherwise.
     FogResult drawFog(GBuffer& gBuffer);
     // The composed scene resolved by temporal anti-aliasing into the scene buffer's current
-    // target, or copied there (r_tempAa off, or shaded at a lower resolution).
+    // target, or copied there (r_tempAa off, shaded at a lower resolution, or the first frame at
+    // the full resolution again, whose history is the stretched scene).
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
     // The tone-mapped image sharpened ("AfterSharpening") while the view is interactive.
     // The exposure measured on this frame's scene and the scene tone mapped into `result`; the
@@ -389,6 +390,9 @@ private:
     std::shared_ptr<rhi::Texture2D> m_brdfLookupTexture;
     DepthNormalCacheWithDepthHierarchy m_depthNormalCache;
     SceneBuffer m_sceneBuffer;
+    // Whether the scene buffer's current target holds a scene stretched from a lower shading
+    // resolution (the next frame's history, too blurred to resolve a full-resolution frame into).
+    bool m_sceneStretched = false;
     // This frame's and the previous frame's light buffers; `m_lightBuffer` is the chain's
     // current one as of the last initLightBufferRenderTarget.
     lighting::LightBufferChain m_lightBufferChain;

@@ -175,7 +175,14 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
     // field of view starts the walk again.
     const bool resized = lastCamera.getResolution() != camera.getResolution()
                          || lastCamera.getHorizontalFov() != camera.getHorizontalFov();
-    if (resized || lastCamera.getSubsampleFactor() != camera.getSubsampleFactor()) {
+    const bool refactored = lastCamera.getSubsampleFactor() != camera.getSubsampleFactor();
+    // A view back at its full resolution where the last frame saw it (a camera that has come to
+    // rest): the quarter-resolution sky would widen its stars into blobs. The whole sky is drawn
+    // at once, as the converging frames that follow would draw it.
+    const bool cameToRest = refactored && !resized && camera.getSubsampleFactor() == 1.0f
+                            && !camera.isUpsamplingActive() && camera.getViewMatrix() == lastCamera.getViewMatrix()
+                            && camera.getUnjitteredProjectionMat4() == lastCamera.getUnjitteredProjectionMat4();
+    if (resized || refactored) {
         if (const auto sky = getScreenSky()) {
             executor.clearTextureGpuData(sky, glm::vec4(0.0f), 0);
         }
@@ -190,15 +197,16 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
         // panorama turns so between all its slices, each of which would otherwise wait 16 frames).
         m_flush = true;
     }
-    if (m_fullUpdateRequested || state == RenderingMode::FrameAccumulationState::CONVERGING) {
+    if (m_fullUpdateRequested || state == RenderingMode::FrameAccumulationState::CONVERGING || cameToRest) {
         updateScreenSkyFullUpdate(cameraBuffer, animationTime, hour, screenDepth, skybox);
         return;
     }
-    // A capture's frames before it converges, after the whole-sky draw of its start: while the
-    // cache holds the whole sky of this very view, a walk would only rebuild it, and the first
-    // converging frame would then draw the whole sky again at the capture's size.
-    if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING
-        && cacheHoldsWholeSky(camera, animationTime, hour)) {
+    // While the cache holds the whole sky of this very view (a still view's frames after it
+    // converged, an edit's; a capture's after the whole-sky draw of its start), a walk would only
+    // rebuild it at the screen sky's quarter resolution, and the first converging frame would then
+    // draw the whole sky again.
+    if (cacheHoldsWholeSky(camera, animationTime, hour,
+                           m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING)) {
         return;
     }
     if (m_flush || dominant) {
@@ -225,16 +233,21 @@ AtmosphereRenderer::SkyAtmosphereParams SkyScreenRenderer::skyParameters(const w
     return parameters;
 }
 
-bool SkyScreenRenderer::cacheHoldsWholeSky(const world::Camera& camera, double animationTime, float hour) const
+bool SkyScreenRenderer::cacheHoldsWholeSky(const world::Camera& camera, double animationTime, float hour,
+                                           bool coveredMaySkip) const
 {
     if (!m_skyCache.isTexture()) {
         return false;
     }
     AtmosphereRenderer::SkyAtmosphereParams parameters = skyParameters(camera, glm::uvec2(0));
     completeParameters(camera, animationTime, hour, parameters);
-    // (Asked in capture quality only, where the covered pixels may be the sky box's.)
+    if (!coveredMaySkip) {
+        // The contrails drift with the animation's clock, which runs on while a still view is
+        // interrupted: they stay where the whole sky drew them, as they do while the view converges.
+        parameters.contrailTime = m_fullSky.parameters.contrailTime;
+    }
     return m_fullSky.matches(
-        {m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters, true});
+        {m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters, coveredMaySkip});
 }
 
 void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::CameraBuffer& cameraBuffer,

@@ -8,9 +8,10 @@
 // - the sky cache, a full-resolution image rebuilt every frame ("SkyCache.glsl") from the
 //   previous cache turned with the camera, the pixels of the screen sky drawn this frame, and the
 //   sky box where the previous cache saw nothing.
-// When the picture must be exact at once (start, a capture, quality rendering after a sky change)
-// the whole sky is drawn at full resolution straight into the cache, and drawn again only when its
-// parameters (camera, sun, upsampling) or the cache change. While the screen sky has not
+// When the picture must be exact at once (start, a capture, quality rendering after a sky change,
+// converging frames, a view back at full resolution after it moved) the whole sky is drawn at full
+// resolution straight into the cache, and drawn again only when its parameters (camera, sun,
+// upsampling) or the cache change: the frames of a still view keep it, interrupted or not. While the screen sky has not
 // walked all 16 positions since its last flush it keeps the frame accumulation from settling.
 //
 // Flushes come from the sky's console variables and the time of day (looked at on every call),
@@ -115,8 +116,9 @@ private:
     // `updateCoordinate` of every 16 x 16 (0: a whole-sky draw's).
     AtmosphereRenderer::SkyAtmosphereParams skyParameters(const world::Camera& camera,
                                                           glm::uvec2 updateCoordinate) const;
-    // Whether the cache holds the whole sky that a full update would draw for the camera now.
-    bool cacheHoldsWholeSky(const world::Camera& camera, double animationTime, float hour) const;
+    // Whether the cache holds the whole sky that a full update would draw for the camera now;
+    // `coveredMaySkip`: a sky that left the covered pixels to the sky box serves too (a capture's).
+    bool cacheHoldsWholeSky(const world::Camera& camera, double animationTime, float hour, bool coveredMaySkip) const;
     // A fresh draw call of the sky for the camera, with the sky parameters of the atmosphere.
     rhi::DrawCall skyDrawCall(const world::CameraUbo::CameraBuffer& cameraBuffer,
                               AtmosphereRenderer::SkyAtmosphereParams& parameters, bool fullUpdate) const;

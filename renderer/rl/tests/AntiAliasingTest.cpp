@@ -369,6 +369,44 @@ TEST_F(TemporalAntiAliasingTest, TheStillImageAveragesJitteredFramesIntoSoftEdge
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A view that moved shaded at half the resolution has its scene stretched over the view, which
+// is the history of the next frame. Back at the full resolution with the camera at rest, that
+// frame starts its history afresh: blended over the stretched scene it kept its blur (a point of
+// light a blob) for as long as the view stayed interactive.
+TEST_F(TemporalAntiAliasingTest, TheFirstFrameAtFullResolutionDoesNotResolveOverTheStretchedScene)
+{
+    const auto interactiveFrame = [&](float subsample) {
+        mode->interrupt(RenderingMode::InterruptionRequest::MOVEMENT);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        instance->setCamera(*camera, nullptr, subsample, 1.0f);
+        const RenderInstance::Result result = instance->startPipeline();
+        instance->renderAndReturnLdrResult();
+        std::vector<float> values;
+        for (const glm::vec4& colour : readColours(result[rhi::ColorAndDepthEnum::Color])) {
+            values.push_back(colour.r);
+        }
+        endFrame();
+        return values;
+    };
+    mode->interrupt(RenderingMode::InterruptionRequest::SCENE_CHANGE);
+    std::vector<float> scene;
+    for (int frame = 0; frame < 3; ++frame) {
+        scene = interactiveFrame(0.5f);
+    }
+    ASSERT_EQ(scene.size(), size_t(Size.x * Size.y));
+    const float background = scene[0];
+    const float quad = scene[16 * Size.x + 16];
+    ASSERT_GT(background, 0.5f);
+    const int stretched = countBetween(scene, quad, background);
+    ASSERT_GT(stretched, 20) << "the half-resolution scene stretched over the view";
+    for (int frame = 0; frame < 2; ++frame) {
+        scene = interactiveFrame(1.0f);
+        ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::INTERRUPTED);
+        EXPECT_LT(countBetween(scene, quad, background), stretched / 4) << "full-resolution frame " << frame;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(TemporalAntiAliasingTest, TheFinalImageIsSharpenedOnlyWhileTheViewIsInteractive)
 {
     // Whether the final image is the pooled "AfterSharpening" target, with r_sharpening at `strength`.

@@ -1,9 +1,10 @@
 // The screen sky cache and the sky box's ambient light on this machine's device (validation layer
 // on): the cache shows the same sky as a fresh draw, walks its 16 positions after a flush and then
-// stays put while the camera rests, keeps the horizon's edge sharp, follows a turned camera, is drawn whole again on a resolution change or a
-// capture, and keeps a whole sky it drew while nothing changed (a capture's settling frames
-// too), tracing a capture's whole sky only where the geometry leaves it uncovered; the sky box
-// lighting adds the box's colour times the albedo to geometry only.
+// stays put while the camera rests, keeps the horizon's edge sharp, follows a turned camera, is
+// drawn whole again on a resolution change or a capture, keeps a whole sky it drew while nothing
+// changed (a still view's interrupted frames, a capture's settling frames too), draws it whole for
+// a view that comes to rest, and traces a capture's whole sky only where the geometry leaves it
+// uncovered; the sky box lighting adds the box's colour times the albedo to geometry only.
 
 #include "FrameTestSupport.h"
 
@@ -28,6 +29,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vistrel::renderer::rl::testing {
@@ -273,7 +275,9 @@ TEST_F(SkyScreenTest, ACutDrawsTheWholeScreenSkyForTheNewView)
 {
     const world::Camera camera = levelCamera(0.0f, Size, 1.5f);
     frame(camera, camera);
-    for (uint32_t step = 1; step < 16; ++step) {
+    // A sky variable changes: the resting view walks its 16 positions.
+    context->registry.r_cloudVariety.set(0.35f, SignalingMode::Emit);
+    for (uint32_t step = 0; step < 16; ++step) {
         frame(camera, camera);
     }
     ASSERT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
@@ -374,10 +378,51 @@ TEST_F(SkyScreenTest, AWholeSkyUpdateOfAnUnchangedViewKeepsTheSkyItDrew)
     cache = wholeSkyFrame(turned, turned);
     EXPECT_EQ(count->draws, 1);
     EXPECT_EQ(agreement(cache, fresh(turned), 1e-3f), 1.0f);
+    context->registry.r_cloudVariety.set(0.35f, SignalingMode::Emit);
     frame(turned, turned);
     cache = wholeSkyFrame(turned, turned);
     EXPECT_EQ(count->draws, 1);
     EXPECT_EQ(agreement(cache, fresh(turned), 1e-3f), 1.0f);
+    executor().removeListener(count);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// At night, where the stars are points of light that the quarter-resolution screen sky shows as
+// dim blobs of four pixels: a still view's frames after its whole-sky draw (an edit's, interrupting
+// a converged view) keep that sky without drawing again, and a view that comes to rest at its full
+// resolution after moving subsampled draws the whole sky at once; neither holds the view from
+// converging. Another view walks again.
+TEST_F(SkyScreenTest, AStillViewShowsTheWholeSkyRatherThanTheQuarterResolutionOne)
+{
+    atmosphere->setHourSunDirection(23.0f, glm::normalize(glm::vec3(0.3f, -0.3f, -0.5f)));
+    const world::Camera camera = levelCamera(0.0f, Size, 1.5f);
+    const world::Camera turned = levelCamera(0.1f, Size, 1.5f);
+    const std::vector<glm::vec4> sky = fresh(camera);
+    const std::vector<glm::vec4> turnedSky = fresh(turned);
+    std::vector<float> brightness;
+    for (const glm::vec4& c : sky) {
+        brightness.push_back(c.r + c.g + c.b);
+    }
+    std::sort(brightness.begin(), brightness.end());
+    ASSERT_GT(brightness.back(), 4.0f * brightness[brightness.size() / 2]) << "stars in the night sky";
+    frame(camera, camera);
+    auto count = std::make_shared<SkyDrawCount>();
+    executor().addListener(count);
+
+    for (int still = 0; still < 3; ++still) {
+        EXPECT_EQ(agreement(frame(camera, camera), sky, 1e-3f), 1.0f) << "still frame " << still;
+        EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
+    }
+    EXPECT_EQ(count->draws, 0) << "the whole sky stands";
+
+    world::Camera moving = turned;
+    moving.setSubsampleOrUpscaleFactor(0.5f, 1.0f);
+    frame(moving, camera);
+    frame(moving, moving);
+    count->draws = 0;
+    EXPECT_EQ(agreement(frame(turned, moving), turnedSky, 1e-3f), 1.0f) << "come to rest";
+    EXPECT_EQ(count->draws, 1);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
     executor().removeListener(count);
     EXPECT_EQ(validationErrors(), "");
 }
