@@ -11,8 +11,9 @@
 // When the picture must be exact at once (start, a capture, quality rendering after a sky change,
 // converging frames, a view back at full resolution after it moved) the whole sky is drawn at full
 // resolution straight into the cache, and drawn again only when its parameters (camera, sun,
-// upsampling) or the cache change: the frames of a still view keep it, interrupted or not. While the screen sky has not
-// walked all 16 positions since its last flush it keeps the frame accumulation from settling.
+// upsampling) or the cache change: the frames of a still view keep it, interrupted or not. While
+// the screen sky has not walked all 16 positions since its last flush it keeps the frame
+// accumulation from settling.
 //
 // Flushes come from the sky's console variables and the time of day (looked at on every call),
 // and from a change of resolution or field of view. Render thread only.
