@@ -46,9 +46,10 @@
 // (PathTracedReference: our sky and sun, the house's light transport), which measures the light
 // on the surfaces but not the sky model. EEVEE renders one sample unless told otherwise.
 // --cycles-beside N scores Cycles at N samples too, beside ours and EEVEE (a still of that many
-// samples, of another sampling pattern, against the reference of --samples). --shade-parts prints after each scene what its
-// shaded ground's light is made of (quality/ShadeParts: our path tracer with and without the GGX
-// reflection at one exposure, the lobe's and the hemisphere's open share of the sky). --our-hdr
+// samples, of another sampling pattern, against the reference of --samples). --shade-parts prints
+// after each scene what its shaded ground's light is made of (quality/ShadeParts: our path tracer
+// with and without the GGX reflection at one exposure, the lobe's and the hemisphere's open share
+// of the sky). --our-hdr
 // scores our linear still (OpenEXR, before the tone curve, the bloom and the 8-bit steps) in place
 // of the picture as shown. Blender runs on as many threads as this program has cores. The build
 // tree is found beside the program.
