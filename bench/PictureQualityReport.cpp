@@ -24,7 +24,11 @@
 // physical sky and a published clear-sky model at sun heights of 20, 45 and 65 degrees
 // (quality/SkyFigures). With --fog-transmittance it prints instead the fog's transmittance along
 // level and rising paths at known heights, ours from the fog's formula beside Cycles' rendered
-// through the reference's medium (fog_transmittance.py).
+// through the reference's medium (fog_transmittance.py). With --quality-per-second it prints instead,
+// per scene, the picture's quality per second beside Cycles': our first still (1920x1080 unless
+// --size says otherwise) timed from its request to its file, and Low's (`sys_spec 0`), beside a
+// Cycles still given the same time (its sample count found by timing Blender's render call), each
+// scored against the reference as the report scores ours.
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
 //                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]...
@@ -32,6 +36,7 @@
 //                                     [--uniformly-scaled-sky] [--once-scattered-sky]
 //                                     [--fog-free-reference] [--own-reference] [--sky]
 //                                     [--shade-parts] [--fog-transmittance] [--our-hdr]
+//                                     [--quality-per-second]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
@@ -41,11 +46,13 @@
 // (PathTracedReference: our sky and sun, the house's light transport), which measures the light
 // on the surfaces but not the sky model. EEVEE renders one sample unless told otherwise.
 // --cycles-beside N scores Cycles at N samples too, beside ours and EEVEE (a still of that many
-// samples against the reference of --samples). --shade-parts prints after each scene what its
-// shaded ground's light is made of (quality/ShadeParts: our path tracer with and without the GGX
-// reflection at one exposure, the lobe's and the hemisphere's open share of the sky). --our-hdr
+// samples, of another sampling pattern, against the reference of --samples). --shade-parts prints
+// after each scene what its shaded ground's light is made of (quality/ShadeParts: our path tracer
+// with and without the GGX reflection at one exposure, the lobe's and the hemisphere's open share
+// of the sky). --our-hdr
 // scores our linear still (OpenEXR, before the tone curve, the bloom and the 8-bit steps) in place
-// of the picture as shown. The build tree is found beside the program.
+// of the picture as shown. Blender runs on as many threads as this program has cores. The build
+// tree is found beside the program.
 
 #include "BenchProgram.h"
 #include "HeadlessRendering.h"
@@ -70,6 +77,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -83,6 +93,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -142,6 +153,8 @@ struct Options {
     // Our picture as the renderer's linear still (OpenEXR, before the tone curve, the bloom and the
     // 8-bit steps) in place of the picture as shown.
     bool ourHdr = false;
+    // Our first still and Low's timed beside a Cycles still given the same time.
+    bool qualityPerSecond = false;
     std::vector<Scene> scenes;
 };
 
@@ -189,6 +202,10 @@ constexpr double BirdGroundAlbedo = 0.2;
 // colour): the sun's illuminance the lamp is weighed against.
 constexpr double OurSunPower = 0.8;
 constexpr double OurSunAboveTheAir = 144809.875;
+// Cycles' stills of fewer samples scored against the reference take another sampling pattern than
+// the reference's: with the same one their samples are the reference's first ones, and they score
+// the better for it.
+constexpr int FewerSamplesSeed = 1;
 
 // The lamp's intensity (candela) over our sun's illuminance at normal incidence at the ground:
 // square metres.
@@ -205,10 +222,15 @@ fs::path buildFolder()
 
 std::atomic<int> g_screenshot{-1};
 std::atomic<bool> g_switched{false};
+// When the screenshot's file was written (the steady clock's ticks), for the still's time.
+std::atomic<std::chrono::steady_clock::rep> g_screenshotWritten{0};
 
-// Renders our picture into `png`; answers the direction towards the sun the renderer took.
+// Renders our picture into `png`; answers the direction towards the sun the renderer took. With
+// `stillSeconds`, the still is asked for once the view rests, as a person asks for one, and timed
+// from its request to its file.
 bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std::string& extraCommands,
-                const fs::path& gltf, const fs::path& png, glm::vec3& sun, std::string& error)
+                const fs::path& gltf, const fs::path& png, glm::vec3& sun, std::string& error,
+                double* stillSeconds = nullptr)
 {
     const std::wstring root = (buildFolder() / "VistrelStudio.app" / "Contents").wstring() + L"/";
     // Each scene starts a renderer of its own.
@@ -307,9 +329,15 @@ bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std
     // The model loads and the exposure settles before the screenshot.
     Vistrel_WaitForNumFramesRendered(handle, 30);
     fs::remove(png);
-    if (Vistrel_StartScreenshotCapturing(
-            handle, png.wstring().c_str(), [](int result) { g_screenshot = result; }, nullptr)
-        != OK) {
+    if (stillSeconds && Vistrel_WaitForLoopModeIdle(handle) != OK) {
+        return fail("the view did not come to rest");
+    }
+    const auto requested = std::chrono::steady_clock::now();
+    const auto written = [](int result) {
+        g_screenshotWritten = std::chrono::steady_clock::now().time_since_epoch().count();
+        g_screenshot = result;
+    };
+    if (Vistrel_StartScreenshotCapturing(handle, png.wstring().c_str(), written, nullptr) != OK) {
         return fail("the renderer refused the screenshot");
     }
     while (g_screenshot < 0 && std::chrono::steady_clock::now() - started < std::chrono::minutes(20)) {
@@ -322,6 +350,10 @@ bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std
     if (g_screenshot != OK || !fs::exists(png)) {
         error = "the screenshot was not written";
         return false;
+    }
+    if (stillSeconds) {
+        const std::chrono::steady_clock::time_point end{std::chrono::steady_clock::duration(g_screenshotWritten)};
+        *stillSeconds = std::chrono::duration<double>(end - requested).count();
     }
     return true;
 }
@@ -345,12 +377,25 @@ std::string number(double value)
     return text;
 }
 
+// The cores this program may run on, which Blender's threads get too.
+int pinnedCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof(cores), &cores) == 0 ? std::max(CPU_COUNT(&cores), 1) : 1;
+}
+
 // Blender run on one of the report's scripts (bench/quality), before the script's arguments.
 std::vector<std::string> blenderCommand(const char* script)
 {
     const char* blender = std::getenv("VISTREL_BLENDER");
-    return {blender ? blender : "blender", "-b", "--python",
-            (fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / script).string(), "--"};
+    return {blender ? blender : "blender",
+            "-b",
+            "-t",
+            std::to_string(pinnedCores()),
+            "--python",
+            (fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / script).string(),
+            "--"};
 }
 
 std::string fileText(const fs::path& file)
@@ -361,8 +406,11 @@ std::string fileText(const fs::path& file)
     return text.str();
 }
 
+// Renders a peer's picture into `exr` unless it is kept there from the same arguments (or `again`).
+// `seed`: Cycles' sampling pattern (0, the reference's, is left out of the arguments).
 bool renderPeer(const Options& options, const Scene& scene, const std::string& engine, int samples,
-                const fs::path& gltf, const fs::path& exr, const glm::vec3& sun, const PeerLight& light)
+                const fs::path& gltf, const fs::path& exr, const glm::vec3& sun, const PeerLight& light, int seed = 0,
+                bool again = false)
 {
     const glm::vec3 eye = scene.eye, target = scene.target;
     std::vector<std::string> command;
@@ -371,6 +419,8 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
         command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
     }
     std::vector<std::string> arguments = blenderCommand("render_reference.py");
+    // What the picture is rendered from starts at the engine, after the house's file and the picture's.
+    const std::size_t engineWord = arguments.size() + 2;
     arguments.insert(arguments.end(),
                      {gltf.string(), exr.string(), engine, std::to_string(samples), std::to_string(options.width),
                       std::to_string(options.height), number(eye.x), number(eye.y), number(eye.z), number(target.x),
@@ -387,17 +437,21 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
     if (!light.fog.empty()) {
         arguments.push_back("fog=" + light.fog);
     }
+    if (seed != 0) {
+        arguments.push_back("seed=" + std::to_string(seed));
+    }
     command.insert(command.end(), arguments.begin(), arguments.end());
     // The picture is kept while what it was rendered from is the same: the arguments from the
     // engine on and the house's file with its buffer, written beside it.
     std::string stamp;
-    for (std::size_t word = 7; word < arguments.size(); ++word) {
+    for (std::size_t word = engineWord; word < arguments.size(); ++word) {
         stamp += arguments[word] + "\n";
     }
     stamp += std::to_string(std::hash<std::string>{}(fileText(gltf) + fileText(fs::path(gltf).replace_extension(".bin"))
                                                      + (light.skyTable.empty() ? "" : fileText(light.skyTable))));
     const fs::path stampFile = exr.string() + ".from";
-    if (!options.fresh && fs::exists(exr) && fs::exists(exr.string() + ".sun.json") && fileText(stampFile) == stamp) {
+    if (!options.fresh && !again && fs::exists(exr) && fs::exists(exr.string() + ".sun.json")
+        && fileText(stampFile) == stamp) {
         return true;
     }
     std::printf("rendering the %s picture with Blender ...\n", engine.c_str());
@@ -451,6 +505,7 @@ void printComparison(const char* name, const Comparison& c)
 bool parse(int argc, char** argv, Options& options)
 {
     options.out = buildFolder() / "quality";
+    bool sized = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--out" && i + 1 < argc) {
@@ -458,6 +513,7 @@ bool parse(int argc, char** argv, Options& options)
         } else if (argument == "--size" && i + 1 < argc
                    && std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2 && options.width > 0
                    && options.height > 0) {
+            sized = true;
         } else if (argument == "--samples" && i + 1 < argc && (options.samples = std::atoi(argv[++i])) > 0) {
         } else if (argument == "--eevee-samples" && i + 1 < argc && (options.eeveeSamples = std::atoi(argv[++i])) > 0) {
         } else if (argument == "--cycles-beside" && i + 1 < argc && (options.cyclesBeside = std::atoi(argv[++i])) > 0) {
@@ -469,7 +525,7 @@ bool parse(int argc, char** argv, Options& options)
                 }
             }
             if (options.scenes.empty() || options.scenes.back().name != name) {
-                std::fprintf(stderr, "no scene %s (morning, afternoon, low-sun)\n", name.c_str());
+                std::fprintf(stderr, "no scene %s (morning, afternoon, low-sun, house, house-evening)\n", name.c_str());
                 return false;
             }
         } else if (argument == "--hour" && i + 1 < argc) {
@@ -500,6 +556,8 @@ bool parse(int argc, char** argv, Options& options)
             options.fog = false;
         } else if (argument == "--fog-transmittance") {
             options.fogTransmittance = true;
+        } else if (argument == "--quality-per-second") {
+            options.qualityPerSecond = true;
         } else {
             std::fprintf(stderr,
                          "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N] "
@@ -507,12 +565,17 @@ bool parse(int argc, char** argv, Options& options)
                          "[--scene NAME]... "
                          "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--once-scattered-sky] "
                          "[--uniformly-scaled-sky] [--fog-free-reference] [--own-reference] [--sky] "
-                         "[--shade-parts] [--fog-transmittance] [--our-hdr]\n");
+                         "[--shade-parts] [--fog-transmittance] [--our-hdr] [--quality-per-second]\n");
             return false;
         }
     }
     if (options.scenes.empty()) {
         options.scenes = defaultScenes();
+    }
+    // The goal's still is the studio's default size.
+    if (options.qualityPerSecond && !sized) {
+        options.width = 1920;
+        options.height = 1080;
     }
     return true;
 }
@@ -979,7 +1042,7 @@ void scoreFewerCyclesSamples(SceneRun& run, const PictureComparison& comparison)
 {
     const int fewer = run.options.cyclesBeside;
     const fs::path few = run.peerPicture("cycles", fewer);
-    if (!renderPeer(run.options, run.scene, "CYCLES", fewer, run.gltf, few, run.sun, run.light)) {
+    if (!renderPeer(run.options, run.scene, "CYCLES", fewer, run.gltf, few, run.sun, run.light, FewerSamplesSeed)) {
         std::fprintf(stderr, "Blender's Cycles wrote no picture of %d samples\n", fewer);
         return;
     }
@@ -1110,24 +1173,25 @@ std::optional<GeneratedHouse> sceneHouse(const Scene& scene, const fs::path& out
     return GeneratedHouse::fromGlb(written, run.error);
 }
 
-// Renders and compares one scene into `out`; false when our renderer failed.
-bool reportScene(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows,
-                 std::vector<SkyRow>& skies, bool& usedOwnReference)
+// A scene's house written for the renderers, our picture rendered into `ourPicture` (timed as
+// renderOurs times it with `stillSeconds`) and what the peers' pictures are rendered under, from
+// the sun our renderer took; none, with the message printed, when the house or our picture failed.
+std::optional<GeneratedHouse> beginScene(SceneRun& run, const fs::path& ourPicture, double* stillSeconds = nullptr)
 {
-    SceneRun run(options, scene, out, rows);
-    fs::create_directories(out);
-    const std::optional<GeneratedHouse> house = sceneHouse(scene, out, run);
+    const Options& options = run.options;
+    const Scene& scene = run.scene;
+    fs::create_directories(run.out);
+    std::optional<GeneratedHouse> house = sceneHouse(scene, run.out, run);
     if (!house || !house->writeGltf(run.gltf, run.error)) {
         std::fprintf(stderr, "%s\n", run.error.c_str());
-        return false;
+        return std::nullopt;
     }
     run.groundAlbedo = house->groundAlbedo();
     std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
-    const fs::path ourPicture = fs::absolute(out / (options.ourHdr ? "ours.exr" : "ours.png"));
     run.lamp = scene.room && !options.ownReference;
-    if (!renderOurs(options, scene, run.lamp, "", run.gltf, ourPicture, run.sun, run.error)) {
+    if (!renderOurs(options, scene, run.lamp, "", run.gltf, ourPicture, run.sun, run.error, stillSeconds)) {
         std::fprintf(stderr, "our renderer: %s\n", run.error.c_str());
-        return false;
+        return std::nullopt;
     }
     run.sun = glm::normalize(run.sun);
     run.elevation = std::asin(double(run.sun.y)) * 180.0 / std::numbers::pi;
@@ -1144,11 +1208,28 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     }
     run.size = std::to_string(options.width) + "x" + std::to_string(options.height) + "-";
     scaleTheReferenceSky(run);
+    return house;
+}
+
+PinholeView sceneView(const Options& options, const Scene& scene)
+{
+    return {scene.eye, scene.target, scene.horizontalFovDegrees * 3.14159265f / 180.0f, options.width, options.height};
+}
+
+// Renders and compares one scene into `out`; false when our renderer failed.
+bool reportScene(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows,
+                 std::vector<SkyRow>& skies, bool& usedOwnReference)
+{
+    SceneRun run(options, scene, out, rows);
+    const fs::path ourPicture = fs::absolute(out / (options.ourHdr ? "ours.exr" : "ours.png"));
+    const std::optional<GeneratedHouse> house = beginScene(run, ourPicture);
+    if (!house) {
+        return false;
+    }
     const bool withEevee = renderThePeers(run);
     usedOwnReference = usedOwnReference || run.ownReference;
 
-    const PinholeView view{scene.eye, scene.target, scene.horizontalFovDegrees * 3.14159265f / 180.0f, options.width,
-                           options.height};
+    const PinholeView view = sceneView(options, scene);
     const FloatImage reference = referencePicture(run, *house, view);
     const FloatImage ours = FloatImage::read(ourPicture, run.error);
     if (reference.empty() || ours.empty()) {
@@ -1196,6 +1277,172 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
         std::printf("and cycles-%d.png, cycles-%d-difference.png\n", options.cyclesBeside, options.cyclesBeside);
     }
     return true;
+}
+
+// Low, as its still is timed.
+constexpr const char* LowCommands = "sys_spec 0";
+// Low's still, seconds (the goal).
+constexpr double LowStillGoal = 5.0;
+
+// Blender's own time of a picture's render call (render_reference.py's "renderSeconds"), seconds;
+// 0 when it was not written.
+double blenderRenderSeconds(const fs::path& exr)
+{
+    std::ifstream in(exr.string() + ".sun.json");
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    return !document.is_discarded() && document.contains("renderSeconds") && document["renderSeconds"].is_number()
+               ? document["renderSeconds"].get<double>()
+               : 0.0;
+}
+
+// A Cycles still and its render call's time.
+struct TimedStill {
+    int samples = 0;
+    double seconds = 0.0;
+    fs::path picture;
+};
+
+// The Cycles still whose render call takes `seconds`: a small count timed first, then counts scaled
+// by the calls' cost (the first by its time per sample, later ones on the line through the last
+// two calls: a fixed part and a part per sample) until a call is within 5 % of `seconds` or a count
+// repeats. Answers the call closest to `seconds`; none when Blender wrote no picture or no time.
+std::optional<TimedStill> cyclesGivenTheTime(const SceneRun& run, double seconds)
+{
+    std::vector<TimedStill> tried;
+    int samples = 4;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const fs::path picture = run.peerPicture("cycles-timed", samples);
+        if (!renderPeer(run.options, run.scene, "CYCLES", samples, run.gltf, picture, run.sun, run.light,
+                        FewerSamplesSeed, true)) {
+            std::fprintf(stderr, "Blender's Cycles wrote no picture of %d samples\n", samples);
+            return std::nullopt;
+        }
+        const double took = blenderRenderSeconds(picture);
+        if (took <= 0.0) {
+            std::fprintf(stderr, "Blender's render call was not timed (%s.sun.json)\n", picture.c_str());
+            return std::nullopt;
+        }
+        tried.push_back({samples, took, picture});
+        std::printf("Cycles at %d samples: its render call %.2f s (ours %.2f s)\n", samples, took, seconds);
+        std::fflush(stdout);
+        if (std::abs(took - seconds) <= 0.05 * seconds) {
+            break;
+        }
+        double perSample = took / samples, fixed = 0.0;
+        if (tried.size() >= 2) {
+            const TimedStill& a = tried[tried.size() - 2];
+            const double slope = (took - a.seconds) / double(samples - a.samples);
+            if (slope > 0.0) {
+                perSample = slope;
+                fixed = took - slope * samples;
+            }
+        }
+        const int next = std::max(1, int(std::lround((seconds - fixed) / perSample)));
+        if (std::any_of(tried.begin(), tried.end(), [next](const TimedStill& t) { return t.samples == next; })) {
+            break;
+        }
+        samples = next;
+    }
+    return *std::min_element(tried.begin(), tried.end(), [seconds](const TimedStill& a, const TimedStill& b) {
+        return std::abs(a.seconds - seconds) < std::abs(b.seconds - seconds);
+    });
+}
+
+// One row of the quality-per-second table.
+struct QualityPerSecondRow {
+    std::string scene;
+    double ourSeconds = 0.0;
+    double ourSsim = 0.0;
+    TimedStill cycles;
+    double cyclesSsim = 0.0;
+    double lowSeconds = 0.0;
+    double lowSsim = 0.0;
+};
+
+// One scene of the quality per second into `out`: our first still timed, Low's, the reference,
+// the Cycles still given our time, each scored against the reference; none when one failed.
+std::optional<QualityPerSecondRow> qualityPerSecondScene(const Options& options, const Scene& scene,
+                                                         const fs::path& out, std::vector<Row>& rows)
+{
+    SceneRun run(options, scene, out, rows);
+    QualityPerSecondRow row{scene.name};
+    const fs::path ourPicture = fs::absolute(out / "ours.png");
+    const std::optional<GeneratedHouse> house = beginScene(run, ourPicture, &row.ourSeconds);
+    if (!house) {
+        return std::nullopt;
+    }
+    std::printf("our first still, request to file: %.2f s\n", row.ourSeconds);
+    const fs::path lowPicture = fs::absolute(out / "low.png");
+    glm::vec3 lowSun(0.0f);
+    if (!renderOurs(options, scene, run.lamp, LowCommands, run.gltf, lowPicture, lowSun, run.error, &row.lowSeconds)) {
+        std::fprintf(stderr, "our renderer at Low: %s\n", run.error.c_str());
+        return std::nullopt;
+    }
+    std::printf("Low's first still, request to file: %.2f s\n", row.lowSeconds);
+    std::fflush(stdout);
+    if (run.ownReference
+        || !renderPeer(options, scene, "CYCLES", options.samples, run.gltf, run.peerPicture("cycles", options.samples),
+                       run.sun, run.light)) {
+        std::fprintf(stderr, "no Cycles reference (is Blender installed? scripts/setup-bench-peers.sh)\n");
+        return std::nullopt;
+    }
+    const std::optional<TimedStill> cycles = cyclesGivenTheTime(run, row.ourSeconds);
+    if (!cycles) {
+        return std::nullopt;
+    }
+    row.cycles = *cycles;
+    const PinholeView view = sceneView(options, scene);
+    const FloatImage reference = FloatImage::read(run.peerPicture("cycles", options.samples), run.error);
+    const FloatImage ours = FloatImage::read(ourPicture, run.error);
+    const FloatImage low = FloatImage::read(lowPicture, run.error);
+    if (reference.empty() || ours.empty() || low.empty()) {
+        std::fprintf(stderr, "%s\n", run.error.c_str());
+        return std::nullopt;
+    }
+    const RegionMap regions(*house, view, run.sun);
+    const PictureComparison comparison(reference, regions);
+    std::printf("against Cycles (%d samples), %dx%d, scored over the house and the ground:\n", options.samples,
+                options.width, options.height);
+    for (const auto& [picture, title, ssim] :
+         {std::tuple{&ours, "Vistrel", &row.ourSsim}, std::tuple{&low, "Vistrel, Low", &row.lowSsim}}) {
+        const Comparison result = comparison.compare(PictureComparison::linearFromOurPicture(*picture));
+        printComparison(title, result);
+        rows.push_back({scene.name, title, Picture::Ours, result});
+        *ssim = result.ssim;
+    }
+    comparison.shownReference().writePng(out / "reference.png");
+    const std::string cyclesName = "Cycles, " + std::to_string(row.cycles.samples) + " samples";
+    scorePeer(run, comparison, row.cycles.picture, "Cycles, our time", cyclesName, Picture::FewerCyclesSamples,
+              "cycles-timed");
+    row.cyclesSsim = rows.back().result.ssim;
+    return row;
+}
+
+// Per scene, our first still's and Low's time and SSIM beside a Cycles still given our time.
+int reportQualityPerSecond(const Options& options)
+{
+    std::vector<Row> rows;
+    std::vector<QualityPerSecondRow> table;
+    for (const Scene& scene : options.scenes) {
+        if (std::optional<QualityPerSecondRow> row =
+                qualityPerSecondScene(options, scene, options.out / scene.name, rows)) {
+            table.push_back(*row);
+        }
+    }
+    std::printf("\nthe picture's quality per second, %dx%d, on %d cores: SSIM against Cycles at %d samples %s; ours "
+                "a first still's request to its file, Cycles' its render call (Blender's own time, seed %d)\n\n",
+                options.width, options.height, pinnedCores(), options.samples,
+                options.fog ? "through our height fog" : "without air", FewerSamplesSeed);
+    std::printf(
+        "| scene | ours s | SSIM | Cycles samples | Cycles s | SSIM | Low s | Low SSIM | SSIM at least Cycles' | "
+        "Low under %.0f s |\n|---|---|---|---|---|---|---|---|---|---|\n",
+        LowStillGoal);
+    for (const QualityPerSecondRow& r : table) {
+        std::printf("| %s | %.2f | %.4f | %d | %.2f | %.4f | %.2f | %.4f | %s | %s |\n", r.scene.c_str(), r.ourSeconds,
+                    r.ourSsim, r.cycles.samples, r.cycles.seconds, r.cyclesSsim, r.lowSeconds, r.lowSsim,
+                    r.ourSsim >= r.cyclesSsim ? "holds" : "FAILS", r.lowSeconds < LowStillGoal ? "holds" : "FAILS");
+    }
+    return table.size() == options.scenes.size() ? 0 : 1;
 }
 
 // The sky-to-sun balance at the sun heights of 20, 45 and 65 degrees: ours, Blender's physical
@@ -1319,6 +1566,9 @@ int main(int argc, char** argv)
     }
     if (options.fogTransmittance) {
         return reportFogTransmittance(options);
+    }
+    if (options.qualityPerSecond) {
+        return reportQualityPerSecond(options);
     }
     std::vector<Row> rows;
     std::vector<SkyRow> skies;

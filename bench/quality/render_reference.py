@@ -3,7 +3,7 @@
 #   blender -b --python render_reference.py -- SCENE.gltf OUT.exr ENGINE SAMPLES WIDTH HEIGHT
 #       EYE_X EYE_Y EYE_Z TARGET_X TARGET_Y TARGET_Z HORIZONTAL_FOV_DEGREES SUN_X SUN_Y SUN_Z
 #       [sky_strength=S] [sky_table=SKY.exr] [lamp=X,Y,Z,K]
-#       [fog=DENSITY,FALLOFF,GROUND,MR,MG,MB,HR,HG,HB,HAZE_G[,VIEW_WEIGHT]]
+#       [fog=DENSITY,FALLOFF,GROUND,MR,MG,MB,HR,HG,HB,HAZE_G[,VIEW_WEIGHT]] [seed=K]
 # ENGINE is CYCLES (the path-traced reference) or BLENDER_EEVEE (the real-time peer). Positions
 # and the direction towards the sun are in the glTF file's frame (metres, y up). The sky is
 # Blender's physical sky (Nishita) for the sun's elevation and azimuth, without its sun disc, its
@@ -18,11 +18,15 @@
 # (lambertian_diffuse). The picture is written as linear floating-point OpenEXR, the sun lamp's
 # irradiance beside it as JSON (OUT.exr.sun.json: "sunIrradiance", red, green, blue; the sky's
 # "skyStrength" and the lamp's "lampPower" in watts). A fog: the air of our renderer's height fog
-# in a domain over the ground (height_fog).
+# in a domain over the ground (height_fog). seed=K: Cycles' sampling pattern of seed K (0 unless given:
+# the reference's), so that a still of fewer samples is not made of the reference's first samples.
+# Blender's own time of the picture's render call (its render_pre to its render_post, without the
+# file) goes into the JSON too, once rendered ("renderSeconds").
 import json
 import math
 import os
 import sys
+import time
 
 import bpy
 import numpy
@@ -42,7 +46,7 @@ def arguments():
         "width": int(values[4]), "height": int(values[5]),
         "eye": [float(v) for v in values[6:9]], "target": [float(v) for v in values[9:12]],
         "fov": math.radians(float(values[12])), "sun": [float(v) for v in values[13:16]],
-        "sky_strength": 1.0, "sky_table": None, "lamp": None, "fog": None,
+        "sky_strength": 1.0, "sky_table": None, "lamp": None, "fog": None, "seed": 0,
     }
     for option in values[16:]:
         key, _, value = option.partition("=")
@@ -54,6 +58,8 @@ def arguments():
             result["lamp"] = [float(v) for v in value.split(",")]
         elif key == "fog" and len(value.split(",")) in (10, 11):
             result["fog"] = [float(v) for v in value.split(",")]
+        elif key == "seed":
+            result["seed"] = int(value)
         else:
             sys.exit("render_reference.py: unknown option %s" % option)
     return result
@@ -547,9 +553,10 @@ def main():
         lamp_power = a["lamp"][3] * sun_luminance / point_intensity_per_watt()
         print("lamp: %.4g W" % lamp_power)
     # Beside the picture, for the report's sky per unit of the sun at the ground.
+    measured = {"sunIrradiance": [float(c) for c in irradiance], "skyStrength": a["sky_strength"],
+                "lampPower": lamp_power}
     with open(a["output"] + ".sun.json", "w") as f:
-        json.dump({"sunIrradiance": [float(c) for c in irradiance], "skyStrength": a["sky_strength"],
-                   "lampPower": lamp_power}, f)
+        json.dump(measured, f)
 
     bpy.ops.import_scene.gltf(filepath=a["scene"])
     # A person's file brings its own sun and lamps: the reference's are given here.
@@ -590,6 +597,7 @@ def main():
 
     if a["engine"] == "CYCLES":
         cycles_settings(scene, a["samples"], 8)
+        scene.cycles.seed = a["seed"]
     else:
         scene.render.engine = "BLENDER_EEVEE"
         eevee = scene.eevee
@@ -605,7 +613,14 @@ def main():
             eevee.use_volumetric_lights = True
             eevee.use_volumetric_shadows = True
         lamp.data.shadow_cascade_max_distance = 200.0
+    moments = []
+    bpy.app.handlers.render_pre.append(lambda *_: moments.append(time.perf_counter()))
+    bpy.app.handlers.render_post.append(lambda *_: moments.append(time.perf_counter()))
     render_to(scene, a["output"])
+    measured["renderSeconds"] = moments[-1] - moments[0] if len(moments) >= 2 else 0.0
+    print("render call: %.3f s" % measured["renderSeconds"])
+    with open(a["output"] + ".sun.json", "w") as f:
+        json.dump(measured, f)
 
 
 if __name__ == "__main__":
