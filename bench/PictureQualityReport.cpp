@@ -1365,7 +1365,8 @@ std::optional<QualityPerSecondRow> qualityPerSecondScene(const Options& options,
                                                          const fs::path& out, std::vector<Row>& rows)
 {
     SceneRun run(options, scene, out, rows);
-    QualityPerSecondRow row{scene.name};
+    QualityPerSecondRow row;
+    row.scene = scene.name;
     const fs::path ourPicture = fs::absolute(out / "ours.png");
     const std::optional<GeneratedHouse> house = beginScene(run, ourPicture, &row.ourSeconds);
     if (!house) {
