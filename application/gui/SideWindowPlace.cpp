@@ -24,17 +24,18 @@ namespace {
 constexpr int Slack = 24;
 constexpr char const PlaceName[] = "vistrelSideWindowPlace";
 
-// The window manager's frame of the top-level window as the window system tells it now (the
-// widget's own reading is kept from its last move or resize).
+// The window manager's frame of the top-level window as the window system tells it now. The
+// widget's own reading is kept from its last move or resize: read while openbox was framing the
+// main window, it stayed a 1 x 1 square at the window's corner, and a side window opened over the
+// main window's title bar.
 QRect FrameOf(QWidget const& window)
 {
     QWindow const* handle = window.windowHandle();
     return handle != nullptr ? handle->frameGeometry() : window.frameGeometry();
 }
 
-// Whether the window manager's frame of the window is known: while a window is being framed (seen
-// on a loaded machine with the main window long shown) its frame reads as a 1 x 1 square at its
-// corner, which holds none of its own area.
+// Whether the window manager's frame of the window is known: a window not yet framed reports one
+// (a 1 x 1 square at its corner) that holds none of its own area.
 bool FrameKnown(QWidget const& window)
 {
     return FrameOf(window).contains(window.geometry());
