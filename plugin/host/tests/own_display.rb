@@ -20,12 +20,40 @@ module OwnDisplay
                              %i[out err] => File::NULL)
     at_exit { stop }
     600.times do
-      return true if managed?
+      return wait_until_a_window_shows if managed?
       raise 'openbox ended before managing the display' if Process.wait(@manager, Process::WNOHANG)
 
       sleep 0.05
     end
     raise 'openbox did not take the display in 30 s'
+  end
+
+  PROBE = 'vistrel-window-manager-probe'
+
+  # openbox names its check window before its start is over, and a window mapped meanwhile could
+  # stay unshown for good: its request was read during the start and left unhandled until some
+  # later event woke the manager. It manages the display once it has shown a probe window; while
+  # it has not, a root property is changed to wake it. After 30 s the test goes on without knowing.
+  def wait_until_a_window_shows
+    probe = Process.spawn('xmessage', '-title', PROBE, '-timeout', '120', 'probe', %i[out err] => File::NULL)
+    60.times do |wake|
+      break unless IO.popen(['xdotool', 'search', '--onlyvisible', '--name', "^#{PROBE}$"], err: File::NULL,
+                            &:read).strip.empty?
+
+      system('xprop', '-root', '-f', '_VISTREL_WAKE', '32c', '-set', '_VISTREL_WAKE', wake.to_s,
+             %i[out err] => File::NULL)
+      sleep 0.5
+    end
+    true
+  ensure
+    if probe
+      begin
+        Process.kill('TERM', probe)
+        Process.wait(probe)
+      rescue SystemCallError
+        nil
+      end
+    end
   end
 
   def managed? = IO.popen(%w[xprop -root _NET_SUPPORTING_WM_CHECK], err: File::NULL, &:read).include?('window id')
