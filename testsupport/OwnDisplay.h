@@ -170,10 +170,12 @@ private:
             ::execlp("xmessage", "xmessage", "-title", Probe, "-timeout", "120", "probe", static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        bool ended = false;
         for (int wake = 0;; ++wake) {
             auto const left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || ::waitpid(probe, nullptr, WNOHANG) == probe
+            ended = ::waitpid(probe, nullptr, WNOHANG) == probe;
+            if (left.count() <= 0 || ended
                 || !FindWindows({"--onlyvisible", "--name", std::string("^") + Probe + "$"},
                                 std::min(left, std::chrono::milliseconds(1000)))
                         .empty()) {
@@ -183,8 +185,10 @@ private:
                 {"xprop", "-root", "-f", "_VISTREL_WAKE", "32c", "-set", "_VISTREL_WAKE", std::to_string(wake)},
                 std::min(left, std::chrono::milliseconds(DesktopToolBound)));
         }
-        ::kill(probe, SIGTERM);
-        ::waitpid(probe, nullptr, 0);
+        if (!ended) {
+            ::kill(probe, SIGTERM);
+            ::waitpid(probe, nullptr, 0);
+        }
     }
 
     pid_t m_server = -1;
