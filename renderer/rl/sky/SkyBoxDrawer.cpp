@@ -54,7 +54,8 @@ void addSkyboxRedrawCVars(const CVarRegistry& registry, std::vector<const CVarBa
                                        &registry.g_windStrength,
                                        &registry.g_windDirection,
                                        &registry.g_windReset,
-                                       &registry.r_dlss});
+                                       &registry.r_dlss,
+                                       &registry.r_cloudShadowmap});
 }
 
 void connectSkyboxRedraw(const CVarRegistry& registry, SignalContainer& owner, const std::function<void()>& redraw)

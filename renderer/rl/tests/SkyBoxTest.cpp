@@ -212,16 +212,37 @@ TEST_F(SkyBoxTest, RedrawsFollowTheSkysChangesWithinTheirThrottle)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The clouds' shadows on the land follow their switch at once: turning it off asks for a redraw,
+// which releases the shadow map that the sunlight passes darken the ground by; turning it on
+// again draws the map anew.
+TEST_F(SkyBoxTest, SwitchingTheCloudShadowsRedrawsTheSky)
+{
+    drawer->updateSky(false, true);
+    ASSERT_TRUE(atmosphere->getCloudShadowMap()) << "on by default";
+    for (const bool on : {false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        context->registry.r_cloudShadowmap.set(on, SignalingMode::Emit);
+        EXPECT_TRUE(drawer->isSkyDirty()) << "the switch asks for a redraw";
+        EXPECT_EQ(drawer->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
+        now += 1.0;
+        drawer->updateSky(false, true);
+        EXPECT_FALSE(drawer->isSkyDirty());
+        EXPECT_EQ(bool(atmosphere->getCloudShadowMap()), on);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST(SkyboxRedrawVariables, AreAppendedInTheirOrder)
 {
     CVarRegistry registry;
     std::vector<const CVarBase*> variables{&registry.r_skyboxUpdateInterval};
     addSkyboxRedrawCVars(registry, variables);
-    ASSERT_EQ(variables.size(), 24u) << "appended, not cleared";
+    ASSERT_EQ(variables.size(), 25u) << "appended, not cleared";
     EXPECT_EQ(variables[1], &registry.r_cloudVariety);
     EXPECT_EQ(variables[4], &registry.r_cloudDensity);
     EXPECT_EQ(variables[22], &registry.g_windReset);
     EXPECT_EQ(variables[23], &registry.r_dlss);
+    EXPECT_EQ(variables[24], &registry.r_cloudShadowmap);
 }
 
 TEST(CloudShadowMatrix, MapsTheCloudBoxIntoTheUnitCubeForEverySun)
