@@ -1,12 +1,17 @@
 # An X server of the test's own, managed by openbox as a person's desktop is: the host window's
 # tests move the pointer and look at which window is in front, which the suite's shared display
-# cannot promise while other tests run on it. DISPLAY points at it until the test ends.
+# cannot promise while other tests run on it. DISPLAY points at it until the test ends. The test's
+# own limit is watched from its start (test_limit.rb).
+
+require_relative 'test_limit'
 
 module OwnDisplay
   module_function
 
   # Starts Xvfb on a free display and openbox on it; answers once openbox manages the display.
   def start(width: 1920, height: 1080)
+    TestLimit.watch
+    TestLimit.report { "the windows shown on #{ENV.fetch('DISPLAY', 'no display')}: #{shown_windows}" }
     reader, writer = IO.pipe
     @server = Process.spawn('Xvfb', '-displayfd', writer.fileno.to_s, '-screen', '0', "#{width}x#{height}x24",
                             '-nolisten', 'tcp', '-noreset', writer.fileno => writer, %i[out err] => File::NULL)
@@ -73,8 +78,19 @@ module OwnDisplay
   def viewable_windows(name = nil, pattern: "^#{Regexp.escape(name)}$")
     ids = IO.popen(['xdotool', 'search', '--onlyvisible', '--name', pattern], err: File::NULL,
                    &:read).split.map(&:to_i)
-    ids.select { |id| IO.popen(['xwininfo', '-id', id.to_s], err: File::NULL, &:read).include?('IsViewable') }
+    ids.select { |id| viewable?(id) }
   end
+
+  # Every shown window as ID "NAME", the active one marked: what a test that ran out of time saw.
+  def shown_windows
+    active = active_window
+    viewable_windows(pattern: '.').map do |id|
+      name = IO.popen(['xdotool', 'getwindowname', id.to_s], err: File::NULL, &:read).strip
+      "#{id} #{name.inspect}#{' (active)' if id == active}"
+    end.join(', ')
+  end
+
+  def viewable?(window) = IO.popen(['xwininfo', '-id', window.to_s], err: File::NULL, &:read).include?('IsViewable')
 
   # The window that the window manager holds active (in front, with the keyboard).
   def active_window
@@ -103,6 +119,12 @@ module OwnDisplay
   # own --sync would wait for it for ever.
   def activate(window, limit: 60)
     deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + limit
+    TestLimit.waiting("window #{window} to be the active one") do
+      activate_until(window, deadline)
+    end
+  end
+
+  def activate_until(window, deadline)
     loop do
       system('xdotool', 'windowactivate', window.to_s, err: File::NULL)
       20.times do

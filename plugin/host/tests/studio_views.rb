@@ -17,8 +17,17 @@ def started(model, title)
   [run, studio]
 end
 
+# The studio's window closed as a person closes it, brought to the front and Alt+F4, pressed again
+# while the window stays: on two loaded cores a close once went unseen (the studio's window stayed
+# in front, and the host waited for its end until the test's limit).
 def close_studio(studio)
-  OwnDisplay.activate(studio) && OwnDisplay.keys('alt+F4')
+  3.times do |press|
+    return false unless OwnDisplay.activate(studio) && OwnDisplay.keys('alt+F4')
+    return true if StudioRun.until_true(20) { !OwnDisplay.viewable?(studio) }
+
+    puts "the studio's window #{studio} stayed after Alt+F4 #{press + 1} time(s)"
+  end
+  false
 end
 
 # A run's end, once its studio's window has gone with it.
