@@ -24,44 +24,20 @@ module OwnDisplay
     @manager = Process.spawn('openbox', '--sm-disable', '--config-file', '/etc/xdg/openbox/rc.xml',
                              %i[out err] => File::NULL)
     at_exit { stop }
-    600.times do
-      return wait_until_a_window_shows if managed?
-      raise 'openbox ended before managing the display' if Process.wait(@manager, Process::WNOHANG)
-
-      sleep 0.05
-    end
-    raise 'openbox did not take the display in 30 s'
+    wait_for_manager
   end
 
-  PROBE = 'vistrel-window-manager-probe'
+  # Answers once openbox manages the display, as wait-for-window-manager.sh tells (its check window
+  # named, then a probe window shown), which says on standard error why it did not; past a probe
+  # window never shown the test goes on.
+  def wait_for_manager
+    script = File.expand_path('../../../scripts/wait-for-window-manager.sh', __dir__)
+    system(script, '--manager', @manager.to_s, '--seconds', '60', out: File::NULL)
+    status = $?.exitstatus
+    return true if [0, 4].include?(status)
 
-  # openbox names its check window before its start is over, and a window mapped meanwhile could
-  # stay unshown for good: its request was read during the start and left unhandled until some
-  # later event woke the manager. It manages the display once it has shown a probe window; while
-  # it has not, a root property is changed to wake it. After 30 s the test goes on without knowing.
-  def wait_until_a_window_shows
-    probe = Process.spawn('xmessage', '-title', PROBE, '-timeout', '120', 'probe', %i[out err] => File::NULL)
-    60.times do |wake|
-      break unless IO.popen(['xdotool', 'search', '--onlyvisible', '--name', "^#{PROBE}$"], err: File::NULL,
-                            &:read).strip.empty?
-
-      system('xprop', '-root', '-f', '_VISTREL_WAKE', '32c', '-set', '_VISTREL_WAKE', wake.to_s,
-             %i[out err] => File::NULL)
-      sleep 0.5
-    end
-    true
-  ensure
-    if probe
-      begin
-        Process.kill('TERM', probe)
-        Process.wait(probe)
-      rescue SystemCallError
-        nil
-      end
-    end
+    raise "openbox did not take display #{ENV['DISPLAY']} (wait-for-window-manager.sh ended with #{status.inspect})"
   end
-
-  def managed? = IO.popen(%w[xprop -root _NET_SUPPORTING_WM_CHECK], err: File::NULL, &:read).include?('window id')
 
   def stop
     [@manager, @server].compact.each do |pid|
