@@ -33,12 +33,11 @@ module TestLimit
   # Runs the block as a wait for what it answers; `what` names it beside the test's lines that wait.
   def waiting(what = nil)
     here = caller_locations(1).select { |place| place.path.start_with?(__dir__) && place.path != __FILE__ }
-    lines = here.reverse.map { |place| "#{File.basename(place.path)}:#{place.lineno}: #{line_of(place)}" }
-    entry = [Thread.current, now, what, lines]
+    entry = [Thread.current, now, what, here.reverse]
     @lock.synchronize { @waits << entry }
     yield
   ensure
-    @lock.synchronize { @waits.delete(entry) }
+    @lock.synchronize { @waits.delete_if { |each| each.equal?(entry) } }
   end
 
   # Each thread's innermost wait, with the test's lines that led to it.
@@ -47,8 +46,9 @@ module TestLimit
       return 'nothing was waited for' if @waits.empty?
 
       @waits.group_by(&:first).values.map do |entries|
-        _, at, what, lines = entries.last
-        ["waiting #{format('%.0f', now - at)} s#{what && " for #{what}"} at", *lines.map { |line| "  #{line}" }]
+        _, at, what, places = entries.last
+        lines = places.map { |place| "  #{File.basename(place.path)}:#{place.lineno}: #{line_of(place)}" }
+        ["waiting #{format('%.0f', now - at)} s#{what && " for #{what}"} at", *lines]
       end.join("\n")
     end
   end
