@@ -65,6 +65,14 @@ class StudioRun
 
   def host_window = until_true { OwnDisplay.viewable_windows('SketchUp').first }
 
+  # The tips that show above the studio's main window at every start (on a loaded machine some
+  # seconds after it), closed as a person closes them, with Escape, before going on: twice on two
+  # loaded cores the main window, closed while they were shown, stayed open. Whether they closed.
+  def close_tips
+    tips = until_true { OwnDisplay.viewable_windows('How To Get Started').first } or return false
+    OwnDisplay.activate(tips) && OwnDisplay.keys('Escape') && until_true { !OwnDisplay.viewable?(tips) }
+  end
+
   # The keys typed into the host's window, brought to the front as a person clicks it.
   def keys_in_host(*keys)
     window = host_window or return false

@@ -7,13 +7,15 @@ require_relative 'studio_run'
 
 PANEL = 'MainView/ViewManagementView'
 
-# A run on the model whose studio window shows it, and the studio's stores of its start done.
+# A run on the model whose studio window shows it, the studio's stores of its start done and its
+# tips closed.
 def started(model, title)
   FileUtils.rm_f(StudioRun.console)
   run = StudioRun.new(model)
   studio = run.studio_window(title)
   check(studio, "the studio shows #{title}: #{run.said}")
   check(run.until_true { StudioRun.console_says?('syncPreset') }, "the studio chose its settings: #{run.said}")
+  check(run.close_tips, "the tips show at the start and Escape closes them: #{run.said}")
   [run, studio]
 end
 
