@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the command given on the display in DISPLAY with a window manager (openbox) managing it, as
 # on a person's desktop: windows are reparented into frames, mapped and focused by the manager.
-# Returns once openbox has taken the display; the command's exit status is this script's; openbox
-# ends with it. Used inside xvfb-run by the tests and the main job.
+# The command runs once openbox has taken the display (wait-for-window-manager.sh); its exit status
+# is this script's; openbox ends with it. Used inside xvfb-run by the tests and the main job.
 set -euo pipefail
 
 usage() {
