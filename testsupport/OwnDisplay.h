@@ -24,7 +24,8 @@
 
 namespace vistrel::testing {
 
-// How long openbox may take to manage a new display: past it, the test goes on without knowing.
+// How long openbox may take to manage a new display: past it, the test goes on, told so on its error
+// output.
 constexpr std::chrono::seconds WindowManagerBound{30};
 
 class OwnDisplay {
@@ -100,8 +101,8 @@ public:
 
 private:
     // In a child just forked from `parent`: it ends when the test process does (at once when that
-    // has ended already) and writes nowhere.
-    static void QuietChildOf(pid_t parent)
+    // has ended already) and writes nowhere, or only to the test's error output.
+    static void QuietChildOf(pid_t parent, bool keepErrors = false)
     {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) {
@@ -110,13 +111,16 @@ private:
         int const devNull = ::open("/dev/null", O_WRONLY);
         if (devNull >= 0) {
             ::dup2(devNull, STDOUT_FILENO);
-            ::dup2(devNull, STDERR_FILENO);
+            if (!keepErrors) {
+                ::dup2(devNull, STDERR_FILENO);
+            }
         }
     }
 
-    // openbox on the new display; returns once the root window names the manager's check window
-    // (xprop answers), or at `bound` (an xprop that hangs is ended there), or when openbox cannot
-    // start (the display stays unmanaged).
+    // openbox on the new display; returns once it manages the display, as
+    // scripts/wait-for-window-manager.sh tells (its check window named, then a probe window shown;
+    // what the script says of a failure goes to the test's error output), or at `bound`, or when
+    // openbox cannot start (the display stays unmanaged).
     void startWindowManager(std::chrono::milliseconds bound)
     {
         pid_t const parent = ::getpid();
@@ -130,64 +134,41 @@ private:
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        auto const until = std::chrono::steady_clock::now() + bound;
-        for (;;) {
-            if (::waitpid(m_windowManager, nullptr, WNOHANG) == m_windowManager) {
-                m_windowManager = -1;
-                return;
-            }
-            auto const left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return;
-            }
-            DesktopToolRun const check = RunDesktopTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
-                                                        std::min(left, std::chrono::milliseconds(DesktopToolBound)));
-            if (check.succeeded() && check.output.find("window id") != std::string::npos) {
-                waitUntilAWindowShows(until);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        char const* source = std::getenv("VISTREL_SOURCE_DIR");
+        if (source != nullptr && *source != '\0') {
+            waitForWindowManager(std::string(source) + "/scripts/wait-for-window-manager.sh", bound);
+        }
+        if (::waitpid(m_windowManager, nullptr, WNOHANG) == m_windowManager) {
+            m_windowManager = -1;
         }
     }
 
-    // openbox names its check window before its start is over, and a window mapped meanwhile
-    // could stay unshown for good: its request was read during the start and then left unhandled
-    // until some later event woke the manager (seen on a loaded machine: the test's first windows
-    // never showed, and showed at once when a root property changed). The manager is taken to
-    // manage the display once it has shown a probe window (xmessage); while it has not, a root
-    // property is changed every second to wake it. At `until` the test goes on without knowing.
-    static void waitUntilAWindowShows(std::chrono::steady_clock::time_point until)
+    // Runs the script, which keeps to its bound (whole seconds); one that does not is ended soon after.
+    void waitForWindowManager(std::string const& script, std::chrono::milliseconds bound) const
     {
-        constexpr char const* Probe = "vistrel-window-manager-probe";
+        auto const seconds =
+            std::max<std::chrono::seconds::rep>(1, std::chrono::ceil<std::chrono::seconds>(bound).count());
+        std::string const manager = std::to_string(m_windowManager);
+        std::string const limit = std::to_string(seconds);
         pid_t const parent = ::getpid();
-        pid_t const probe = ::fork();
-        if (probe < 0) {
+        pid_t const waiter = ::fork();
+        if (waiter < 0) {
             return;
         }
-        if (probe == 0) {
-            QuietChildOf(parent);
-            ::execlp("xmessage", "xmessage", "-title", Probe, "-timeout", "120", "probe", static_cast<char*>(nullptr));
+        if (waiter == 0) {
+            QuietChildOf(parent, true);
+            ::execl("/bin/bash", "bash", script.c_str(), "--manager", manager.c_str(), "--seconds", limit.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        bool ended = false;
-        for (int wake = 0;; ++wake) {
-            auto const left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            ended = ::waitpid(probe, nullptr, WNOHANG) == probe;
-            if (left.count() <= 0 || ended
-                || !FindWindows({"--onlyvisible", "--name", std::string("^") + Probe + "$"},
-                                std::min(left, std::chrono::milliseconds(1000)))
-                        .empty()) {
-                break;
+        auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds + 5);
+        while (::waitpid(waiter, nullptr, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                ::kill(waiter, SIGKILL);
+                ::waitpid(waiter, nullptr, 0);
+                return;
             }
-            RunDesktopTool(
-                {"xprop", "-root", "-f", "_VISTREL_WAKE", "32c", "-set", "_VISTREL_WAKE", std::to_string(wake)},
-                std::min(left, std::chrono::milliseconds(DesktopToolBound)));
-        }
-        if (!ended) {
-            ::kill(probe, SIGTERM);
-            ::waitpid(probe, nullptr, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 

@@ -111,6 +111,10 @@ std::vector<Program> const& programs()
         {"check-format.sh", "scripts/check-format.sh", {"--fix", "b"}, "/bin/bash"},
         {"check-frames.sh", "scripts/check-frames.sh", {"check", "job", "c"}, "/bin/bash"},
         {"with-window-manager.sh", "scripts/with-window-manager.sh", {}, "/bin/bash"},
+        {"wait-for-window-manager.sh",
+         "scripts/wait-for-window-manager.sh",
+         {"--seconds", "1", "--manager", "2", "e"},
+         "/bin/bash"},
         {"add-translations.py", "scripts/add-translations.py", {"a.json", "b.json"}, "/usr/bin/python3"},
         {"RunSampleHouse.rb", "plugin/host/samples/RunSampleHouse.rb", {"a", "b"}, "/usr/bin/ruby"},
     };

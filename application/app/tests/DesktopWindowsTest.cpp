@@ -3,7 +3,8 @@
 // takes the keyboard; one that the window manager never makes active ends the wait at its bound
 // with a failure that names it. xdotool's own wait (windowactivate --sync) answers success for both
 // of those: after 15 s for a shown window that refuses the keyboard, at once for a withdrawn one.
-// The test's own X server starts at its bound when the desktop tool it asks hangs.
+// The test's own X server starts at its bound when the desktop tool it asks hangs or finds nothing,
+// and says so naming the display.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,24 +117,51 @@ TEST_P(DesktopWindows, BringAWindowToTheFrontOrFailNamingItAtTheBound)
     xcb_disconnect(connection);
 }
 
-// xprop, which tells when openbox manages the new display, answering nothing for ever (as on an X
-// server that does not answer): the start ends at its bound instead of waiting with it.
-TEST(OwnDisplayStart, EndsAtItsBoundWhenTheWindowManagersCheckHangs)
+// A desktop program that the wait for openbox on a new display asks, standing in for one that
+// answers nothing for ever (as on an X server that does not answer) or finds no window: the start
+// ends at its bound and says what openbox did not do, naming the display.
+struct StandIn {
+    char const* name;
+    char const* program; // the one it stands in for
+    char const* body; // its shell script
+    char const* said; // what the start says, before " on display :N"
+};
+
+void PrintTo(StandIn const& standIn, std::ostream* out)
 {
-    std::filesystem::path const tools = vistrel::testing::runRoot() / "hanging-xprop";
+    *out << standIn.name;
+}
+
+class OwnDisplayStart : public ::testing::TestWithParam<StandIn> {};
+
+TEST_P(OwnDisplayStart, EndsAtItsBoundSayingWhatOpenboxDidNotDoOnWhichDisplay)
+{
+    StandIn const standIn = GetParam();
+    std::filesystem::path const tools = vistrel::testing::runRoot() / (std::string("stand-in-") + standIn.name);
     std::filesystem::create_directories(tools);
-    std::filesystem::path const xprop = tools / "xprop";
-    std::ofstream(xprop) << "#!/bin/sh\nexec sleep 600\n";
-    std::filesystem::permissions(xprop, std::filesystem::perms::owner_all);
+    std::filesystem::path const program = tools / standIn.program;
+    std::ofstream(program) << "#!/bin/sh\n" << standIn.body << "\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     std::string const path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (tools.string() + ":" + path).c_str(), 1);
-    vistrel::testing::DesktopToolRun const hanging = vistrel::testing::RunDesktopTool({"xprop", "-root"}, 200ms);
     vistrel::testing::OwnDisplay display;
+    ::testing::internal::CaptureStderr();
+    auto const began = std::chrono::steady_clock::now();
     bool const started = display.start(true, 2s);
+    auto const took = std::chrono::steady_clock::now() - began;
+    std::string const said = ::testing::internal::GetCapturedStderr();
     ::setenv("PATH", path.c_str(), 1);
-    ASSERT_FALSE(hanging.ended) << "the stand-in xprop hangs";
-    EXPECT_TRUE(started) << "the server started, managed or not";
+    ASSERT_TRUE(started) << "the server started, managed or not";
+    EXPECT_LT(took, 10s) << "the start keeps to its bound";
+    std::string const displayName = std::getenv("DISPLAY");
+    EXPECT_NE(said.find(std::string(standIn.said) + " on display " + displayName), std::string::npos) << said;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, OwnDisplayStart,
+    ::testing::Values(StandIn{"HangingCheck", "xprop", "exec sleep 600", "openbox named no check window"},
+                      StandIn{"ProbeNeverFound", "xdotool", "exit 1", "openbox showed no probe window"}),
+    [](::testing::TestParamInfo<StandIn> const& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DesktopWindows,

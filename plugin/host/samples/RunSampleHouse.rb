@@ -37,6 +37,8 @@ module RunSampleHouse
   WINDOW_WAIT = 120.0   # seconds for the render window to appear
   UPDATE_WAIT = 120.0   # seconds for the application to take the model or the edit
   SETTLE_WAIT = 60.0    # seconds for the window's picture to settle
+  REST_WAIT = 180.0     # seconds for the view to come to rest at its size: on two loaded cores its
+                        # lighting took a minute's frames to converge, the views panel's the longest
   CLOSE_WAIT = 30.0     # seconds for the application to close
   PANEL_WAIT = 30.0     # seconds for a side panel to open
   SHOT_INTERVAL = 0.25  # seconds between two looks at the window
@@ -226,11 +228,11 @@ module RunSampleHouse
   # show its old picture shifted, or soft frames while its shading resolution recovers from the
   # slow frame that rebuilt the window's images.
   def wait_for_view_at_rest(window, offset)
-    at_rest = poll_until(SETTLE_WAIT) do
+    at_rest = poll_until(REST_WAIT) do
       size = render_area(window)&.[](/\A\d+x\d+/)
       !size.nil? && renderer_log_since(offset).include?("----- View at rest #{size} -----")
     end
-    warn("host: the renderer did not say the view rests at its size within #{SETTLE_WAIT} s (#{renderer_log})") unless at_rest
+    warn("host: the renderer did not say the view rests at its size within #{REST_WAIT} s (#{renderer_log})") unless at_rest
   end
 
   # A small sample of the window's picture (raw RGB), for telling frames apart.

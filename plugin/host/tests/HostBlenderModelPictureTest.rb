@@ -13,7 +13,7 @@
 
 require_relative 'document_test_support'
 require_relative 'blender_peers'
-require_relative 'studio_run'
+require_relative 'studio_views'
 require 'json'
 
 GENERATOR = File.join(__dir__, 'blender_pictures.py')
@@ -42,13 +42,14 @@ def picture_of(folder, scene)
   studio = run.studio_window(scene)
   check(studio, "the studio shows #{scene}: #{run.said}")
   check(run.until_true { StudioRun.console_says?('syncPreset') }, "the studio chose its settings: #{run.said}")
+  check(run.close_tips, "the tips show at the start and Escape closes them: #{run.said}")
   picture = run.capture(scene, frames: 16)
   check(picture, "the studio takes a picture of #{scene}: #{run.said}")
   kept = File.join(File.dirname(ENV.fetch('VISTREL_LOG_PATH')), "#{scene}.png")
   FileUtils.cp(picture, kept)
   # Closed as a person closes it: the host ends with it, asking nothing of a model left unchanged.
-  check(OwnDisplay.activate(studio) && OwnDisplay.keys('alt+F4') &&
-        run.ended&.last&.success?, "closing the studio ends the host: #{run.said}")
+  close_studio(studio)
+  check(run.ended&.last&.success?, "closing the studio ends the host: #{run.said}")
   [JSON.parse(File.read(model)), kept]
 end
 

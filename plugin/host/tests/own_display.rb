@@ -1,12 +1,17 @@
 # An X server of the test's own, managed by openbox as a person's desktop is: the host window's
 # tests move the pointer and look at which window is in front, which the suite's shared display
-# cannot promise while other tests run on it. DISPLAY points at it until the test ends.
+# cannot promise while other tests run on it. DISPLAY points at it until the test ends. The test's
+# own limit is watched from its start (test_limit.rb).
+
+require_relative 'test_limit'
 
 module OwnDisplay
   module_function
 
   # Starts Xvfb on a free display and openbox on it; answers once openbox manages the display.
   def start(width: 1920, height: 1080)
+    TestLimit.watch
+    TestLimit.report { "the windows shown on #{ENV.fetch('DISPLAY', 'no display')}: #{shown_windows}" }
     reader, writer = IO.pipe
     @server = Process.spawn('Xvfb', '-displayfd', writer.fileno.to_s, '-screen', '0', "#{width}x#{height}x24",
                             '-nolisten', 'tcp', '-noreset', writer.fileno => writer, %i[out err] => File::NULL)
@@ -19,44 +24,20 @@ module OwnDisplay
     @manager = Process.spawn('openbox', '--sm-disable', '--config-file', '/etc/xdg/openbox/rc.xml',
                              %i[out err] => File::NULL)
     at_exit { stop }
-    600.times do
-      return wait_until_a_window_shows if managed?
-      raise 'openbox ended before managing the display' if Process.wait(@manager, Process::WNOHANG)
-
-      sleep 0.05
-    end
-    raise 'openbox did not take the display in 30 s'
+    wait_for_manager
   end
 
-  PROBE = 'vistrel-window-manager-probe'
+  # Answers once openbox manages the display, as wait-for-window-manager.sh tells (its check window
+  # named, then a probe window shown), which says on standard error why it did not; past a probe
+  # window never shown the test goes on.
+  def wait_for_manager
+    script = File.expand_path('../../../scripts/wait-for-window-manager.sh', __dir__)
+    system(script, '--manager', @manager.to_s, '--seconds', '60', out: File::NULL)
+    status = $?.exitstatus
+    return true if [0, 4].include?(status)
 
-  # openbox names its check window before its start is over, and a window mapped meanwhile could
-  # stay unshown for good: its request was read during the start and left unhandled until some
-  # later event woke the manager. It manages the display once it has shown a probe window; while
-  # it has not, a root property is changed to wake it. After 30 s the test goes on without knowing.
-  def wait_until_a_window_shows
-    probe = Process.spawn('xmessage', '-title', PROBE, '-timeout', '120', 'probe', %i[out err] => File::NULL)
-    60.times do |wake|
-      break unless IO.popen(['xdotool', 'search', '--onlyvisible', '--name', "^#{PROBE}$"], err: File::NULL,
-                            &:read).strip.empty?
-
-      system('xprop', '-root', '-f', '_VISTREL_WAKE', '32c', '-set', '_VISTREL_WAKE', wake.to_s,
-             %i[out err] => File::NULL)
-      sleep 0.5
-    end
-    true
-  ensure
-    if probe
-      begin
-        Process.kill('TERM', probe)
-        Process.wait(probe)
-      rescue SystemCallError
-        nil
-      end
-    end
+    raise "openbox did not take display #{ENV['DISPLAY']} (wait-for-window-manager.sh ended with #{status.inspect})"
   end
-
-  def managed? = IO.popen(%w[xprop -root _NET_SUPPORTING_WM_CHECK], err: File::NULL, &:read).include?('window id')
 
   def stop
     [@manager, @server].compact.each do |pid|
@@ -73,8 +54,19 @@ module OwnDisplay
   def viewable_windows(name = nil, pattern: "^#{Regexp.escape(name)}$")
     ids = IO.popen(['xdotool', 'search', '--onlyvisible', '--name', pattern], err: File::NULL,
                    &:read).split.map(&:to_i)
-    ids.select { |id| IO.popen(['xwininfo', '-id', id.to_s], err: File::NULL, &:read).include?('IsViewable') }
+    ids.select { |id| viewable?(id) }
   end
+
+  # Every shown window as ID "NAME", the active one marked: what a test that ran out of time saw.
+  def shown_windows
+    active = active_window
+    viewable_windows(pattern: '.').map do |id|
+      name = IO.popen(['xdotool', 'getwindowname', id.to_s], err: File::NULL, &:read).strip
+      "#{id} #{name.inspect}#{' (active)' if id == active}"
+    end.join(', ')
+  end
+
+  def viewable?(window) = IO.popen(['xwininfo', '-id', window.to_s], err: File::NULL, &:read).include?('IsViewable')
 
   # The window that the window manager holds active (in front, with the keyboard).
   def active_window
@@ -103,6 +95,12 @@ module OwnDisplay
   # own --sync would wait for it for ever.
   def activate(window, limit: 60)
     deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + limit
+    TestLimit.waiting("window #{window} to be the active one") do
+      activate_until(window, deadline)
+    end
+  end
+
+  def activate_until(window, deadline)
     loop do
       system('xdotool', 'windowactivate', window.to_s, err: File::NULL)
       20.times do

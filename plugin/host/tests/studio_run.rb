@@ -1,7 +1,8 @@
 # The main job's host run for a person (RunSampleHouse.rb MODEL) with the real plug-in and
 # VistrelStudio, on the test's own display (OwnDisplay): the host's window is driven with real
 # keys, the studio's windows through its test automation socket, which clicks and types into them
-# with real Qt input events. Every wait ends with what it waits for or after WAIT seconds.
+# with real Qt input events. Every wait ends with what it waits for or after WAIT seconds; one
+# still running at the test's limit is named (test_limit.rb).
 
 require 'fileutils'
 require 'socket'
@@ -14,14 +15,16 @@ class StudioRun
 
   attr_reader :pid, :output
 
-  def self.until_true(limit = WAIT)
+  def self.until_true(limit = WAIT, &block)
     deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + limit
-    until (answer = yield)
-      return nil if Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
+    TestLimit.waiting do
+      until (answer = block.call)
+        return nil if Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
 
-      sleep 0.1 # between two looks
+        sleep 0.1 # between two looks
+      end
+      answer
     end
-    answer
   end
 
   # Starts the host on the model. The automation's folder is short (a local socket's name has
@@ -34,6 +37,7 @@ class StudioRun
                          'ruby', File.expand_path('../samples/RunSampleHouse.rb', __dir__), model,
                          in: File::NULL, %i[out err] => @output)
     at_exit { finish }
+    TestLimit.report { "the host (process #{@pid}) said:\n#{said.lines.last(20).join}" }
   end
 
   # The test's own display and folder, with the two tables' .glb in it: [folder, the .glb].
@@ -61,6 +65,14 @@ class StudioRun
 
   def host_window = until_true { OwnDisplay.viewable_windows('SketchUp').first }
 
+  # The tips that show above the studio's main window at every start (on a loaded machine some
+  # seconds after it), closed as a person closes them, with Escape, before going on: twice on two
+  # loaded cores the main window, closed while they were shown, stayed open. Whether they closed.
+  def close_tips
+    tips = until_true { OwnDisplay.viewable_windows('How To Get Started').first } or return false
+    OwnDisplay.activate(tips) && OwnDisplay.keys('Escape') && until_true { !OwnDisplay.viewable?(tips) }
+  end
+
   # The keys typed into the host's window, brought to the front as a person clicks it.
   def keys_in_host(*keys)
     window = host_window or return false
@@ -73,7 +85,7 @@ class StudioRun
     return nil unless @socket
 
     @socket.puts(line)
-    @socket.gets&.chomp
+    TestLimit.waiting("the studio's answer to #{line.inspect}") { @socket.gets&.chomp }
   rescue SystemCallError, IOError
     nil
   end

@@ -7,18 +7,29 @@ require_relative 'studio_run'
 
 PANEL = 'MainView/ViewManagementView'
 
-# A run on the model whose studio window shows it, and the studio's stores of its start done.
+# A run on the model whose studio window shows it, the studio's stores of its start done and its
+# tips closed.
 def started(model, title)
   FileUtils.rm_f(StudioRun.console)
   run = StudioRun.new(model)
   studio = run.studio_window(title)
   check(studio, "the studio shows #{title}: #{run.said}")
   check(run.until_true { StudioRun.console_says?('syncPreset') }, "the studio chose its settings: #{run.said}")
+  check(run.close_tips, "the tips show at the start and Escape closes them: #{run.said}")
   [run, studio]
 end
 
+# The studio's window closed as a person closes it, brought to the front and Alt+F4, pressed again
+# while the window stays: on two loaded cores a close once went unseen (the studio's window stayed
+# in front, and the host waited for its end until the test's limit).
 def close_studio(studio)
-  OwnDisplay.activate(studio) && OwnDisplay.keys('alt+F4')
+  3.times do |press|
+    return false unless OwnDisplay.activate(studio) && OwnDisplay.keys('alt+F4')
+    return true if StudioRun.until_true(20) { !OwnDisplay.viewable?(studio) }
+
+    puts "the studio's window #{studio} stayed after Alt+F4 #{press + 1} time(s)"
+  end
+  false
 end
 
 # A run's end, once its studio's window has gone with it.
