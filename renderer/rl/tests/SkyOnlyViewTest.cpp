@@ -36,12 +36,16 @@ const world::EntityId InViewModel{world::EntityIDType::Api, 84, 0};
 const world::EntityId InView{world::EntityIDType::Api, 84, 1};
 
 // The camera at (0, 0, 2), turned about the vertical by `yaw` from looking down -Z, level, with a
-// 90 degree horizontal field of view.
+// 90 degree horizontal field of view, at its own exposure: the automatic one adapts by the seconds
+// between frames, so two chains drawn on a loaded machine would be exposed apart.
 world::Camera turnedCamera(float yaw)
 {
     world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
     const glm::vec3 forward(-std::sin(yaw), 0.0f, -std::cos(yaw));
     camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), forward, glm::vec3(0.0f, 1.0f, 0.0f));
+    CameraParams fixedExposure;
+    fixedExposure.setAutoexposure(false);
+    camera.updateFromParams(fixedExposure);
     return camera;
 }
 
@@ -86,8 +90,8 @@ Difference differenceOf(const std::vector<uint32_t>& a, const std::vector<uint32
 // defaults the whole chain's temporal anti-aliasing resamples and lags the sky a little (by at most
 // four steps on average, measured up to three; more than sixteen steps only at the sun's rim and
 // the horizon, up to 3.2 % of the pixels); with it, sharpening and motion blur off the two chains
-// draw the same picture, within the noise two whole chains show of a turning sky (a mean of 0.16
-// steps, one step at most).
+// draw the same picture but for a step at a few pixels (a mean of 0.0001 steps), however long the
+// frames took.
 struct Case {
     const char* name;
     std::vector<float> yaws;
@@ -102,7 +106,7 @@ const std::vector<float> TurningYaws{0.25f, 0.5f, 0.25f, 0.0f, -0.25f, -0.5f, -0
 const Case Cases[] = {
     {"Still", StillYaws, false, 4.0, 2 * OffBy, 0.0},
     {"Turning", TurningYaws, false, 4.0, 255, 0.05},
-    {"TurningSteady", TurningYaws, true, 0.3, 1, 0.0},
+    {"TurningSteady", TurningYaws, true, 0.01, 1, 0.0},
 };
 
 // The sections the frames open and the shaders of the draws they make.
@@ -128,8 +132,6 @@ protected:
         if (!setUpRayTracingWorld(FrameSize)) {
             return;
         }
-        // A steady exposure: the automatic one adapts by the seconds between frames.
-        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
         context->registry.r_skyboxUpdateInterval.value = 0.0f;
         world::MaterialParams grey;
         grey.roughness = 1.0f;
