@@ -642,6 +642,44 @@ TEST_F(Capture, AStillAskedForAsTheViewIsSetShowsThatView)
     }
 }
 
+// No shader can be loaded: every frame lacks its draws.
+class CaptureWithoutShaders : public ScreenshotEngine {
+protected:
+    void SetUp() override
+    {
+        withoutShaders = true;
+        ScreenshotEngine::SetUp();
+    }
+};
+
+TEST_F(CaptureWithoutShaders, AStillThatCouldNotBeDrawnIsReportedAndLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* earlierContent; // null: no file before the still
+    };
+    const Case cases[] = {{"undrawn-new.png", nullptr}, {"undrawn-earlier.png", "an earlier picture"}};
+    size_t finished = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = captureFolder() / c.name;
+        std::filesystem::remove(file);
+        if (c.earlierContent != nullptr) {
+            writeFile(file, c.earlierContent);
+        }
+        ASSERT_EQ(screenshot(file), OK);
+        ++finished;
+        const std::vector<int> results = waitForResults(finished);
+        ASSERT_EQ(results.size(), finished);
+        EXPECT_EQ(results.back(), IO_ERROR);
+        if (c.earlierContent == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            EXPECT_TRUE(readFile(file) == c.earlierContent) << "the earlier file was overwritten";
+        }
+    }
+}
+
 TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)
 {
     EXPECT_EQ(api.Vistrel_StartScreenshotCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);
