@@ -672,6 +672,7 @@ TEST_F(CaptureWithoutShaders, AStillThatCouldNotBeDrawnIsReportedAndLeavesTheFil
         const std::vector<int> results = waitForResults(finished);
         ASSERT_EQ(results.size(), finished);
         EXPECT_EQ(results.back(), IO_ERROR);
+        EXPECT_NE(lastError().find("The capture failed with result 21"), std::string::npos) << lastError();
         if (c.earlierContent == nullptr) {
             EXPECT_FALSE(std::filesystem::exists(file));
         } else {
