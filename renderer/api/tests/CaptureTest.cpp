@@ -3,7 +3,8 @@
 // once per capture; a capture asked for as the view is set shows that view; a batch writes one
 // picture per saved view, a panorama's slices join without seams, are exposed alike and show the
 // sky above and the ground below all round; a running capture refused, cancelled with CANCELLED,
-// and the kinds this renderer does not take refused.
+// and the kinds this renderer does not take refused; a still whose shaders did not load answers
+// IO_ERROR, with a text for Vistrel_GetLastError, and writes nothing.
 
 #include "SceneSupport.h"
 
