@@ -298,6 +298,16 @@ void Screenshot::onCaptureFrameFinished(const CaptureTextures& textures, size_t 
     }
     m_active = false;
     m_done = true;
+    // A frame that lacks draws (their shaders did not load) is no picture of the view: nothing is
+    // written, and a file already there stays as it was.
+    if (const uint32_t skipped = executor.getDrawCallsWithoutPipelineThisFrame(); skipped > 0) {
+        PLOG_ERROR << "Screenshot: " << skipped << " draw calls of the frame had no pipeline; nothing is written to "
+                   << (m_job ? m_job->outputPath.string() : std::string());
+        m_unscaled = false;
+        m_lastFrameSaved = false;
+        PLOG_WARNING << "Screenshot failed to save capture to the file!";
+        return;
+    }
     m_lastFrameSaved = saveFinishedFrame(textures, executor);
     if (!m_lastFrameSaved) {
         PLOG_WARNING << "Screenshot failed to save capture to the file!";

@@ -70,6 +70,7 @@ void RenderExecutor::generateMipMaps(std::shared_ptr<TextureBase> texture, MipMa
 
 void RenderExecutor::startFrame(glm::uvec2 frameSize)
 {
+    m_drawCallsWithoutPipeline = 0;
     for (const auto& listener : m_listeners) {
         listener->onStartFrame(m_frameIndex);
     }

@@ -200,9 +200,14 @@ public:
     bool isPreparingPipelines() const noexcept { return m_preparingPipelines; }
 
     uint32_t getFrameIndex() const noexcept { return m_frameIndex; }
+    // The draw calls and dispatches of the frame begun last that were skipped because their
+    // pipeline could not be made (a shader that did not load or compile, among others): the
+    // frame's image lacks what they draw.
+    uint32_t getDrawCallsWithoutPipelineThisFrame() const noexcept { return m_drawCallsWithoutPipeline; }
     const CVarRegistry& getRegistry() const noexcept { return m_registry; }
 
 protected:
+    void countDrawCallWithoutPipeline() noexcept { ++m_drawCallsWithoutPipeline; }
     virtual void executeDrawCallApi(const DrawCall& drawCall) = 0;
     // Levels 0: the texture's highest level; layers: first and end (exclusive), all when absent.
     virtual void generateMipMapsApi(std::shared_ptr<TextureBase> texture, MipMapLevels levels,
@@ -229,6 +234,7 @@ private:
     std::vector<std::shared_ptr<IRenderExecutorListener>> m_listeners;
     std::vector<TimedZoneData> m_timedZones;
     bool m_preparingPipelines = false;
+    uint32_t m_drawCallsWithoutPipeline = 0;
 };
 
 } // namespace vistrel::renderer::rhi

@@ -193,7 +193,20 @@ std::shared_ptr<RenderWindow> Vistrel::getRenderWindow()
 void Vistrel::storeRenderWindow(std::shared_ptr<RenderWindow> window)
 {
     std::lock_guard lock(m_windowMutex);
+    m_captureSignals.clearSlots();
     m_renderWindow = std::move(window);
+    if (m_renderWindow) {
+        // A capture's result reaches the application only through its finish callback: a failed
+        // one also leaves a text for Vistrel_GetLastError.
+        m_renderWindow->getCaptureController().getOnCaptureFinished().create_connection(
+            [this](VistrelResult result) {
+                if (result != OK && result != CANCELLED) {
+                    setLastError("The capture failed with result " + std::to_string(static_cast<int>(result))
+                                 + "; the renderer's log says why");
+                }
+            },
+            m_captureSignals.obtainSlot());
+    }
 }
 
 void Vistrel::destroyRenderWindow()

@@ -112,6 +112,8 @@ private:
     std::shared_ptr<std::thread> m_renderThread;
     mutable std::mutex m_lastErrorMutex;
     std::string m_lastError;
+    // The window's capture-finished connection; ended before the last error it writes.
+    SignalContainer m_captureSignals;
 };
 
 } // namespace vistrel::renderer::system

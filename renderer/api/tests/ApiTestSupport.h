@@ -330,6 +330,10 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (withoutShaders) {
+            std::filesystem::remove(installation / "Shaders");
+            std::filesystem::create_directory(installation / "Shaders");
+        }
         std::vector<const wchar_t*> commands = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0],
                                                 SmallViewCommands[1], SmallViewCommands[2], SmallViewCommands[3]};
         commands.insert(commands.end(), moreStartCommands.begin(), moreStartCommands.end());
@@ -383,6 +387,9 @@ protected:
     IVistrel* handle = nullptr;
     // Start-up commands after the standard ones (set before SetUp).
     std::vector<const wchar_t*> moreStartCommands;
+    // Set before SetUp: the installation's shader folder is empty, as in a build whose shaders were
+    // not yet copied beside the library.
+    bool withoutShaders = false;
 };
 
 } // namespace vistrel::api_testing

@@ -3,7 +3,8 @@
 // once per capture; a capture asked for as the view is set shows that view; a batch writes one
 // picture per saved view, a panorama's slices join without seams, are exposed alike and show the
 // sky above and the ground below all round; a running capture refused, cancelled with CANCELLED,
-// and the kinds this renderer does not take refused.
+// and the kinds this renderer does not take refused; a still whose shaders did not load answers
+// IO_ERROR, with a text for Vistrel_GetLastError, and writes nothing.
 
 #include "SceneSupport.h"
 
@@ -638,6 +639,45 @@ TEST_F(Capture, AStillAskedForAsTheViewIsSetShowsThatView)
         for (unsigned x = 0; x < image.width; x += 3) {
             const unsigned char* pixel = &image.rgba[(size_t(y) * image.width + x) * 4];
             ASSERT_GT(int(pixel[0]), int(pixel[2]) + 10) << "the red ground at " << x << ", " << y;
+        }
+    }
+}
+
+// No shader can be loaded: every frame lacks its draws.
+class CaptureWithoutShaders : public ScreenshotEngine {
+protected:
+    void SetUp() override
+    {
+        withoutShaders = true;
+        ScreenshotEngine::SetUp();
+    }
+};
+
+TEST_F(CaptureWithoutShaders, AStillThatCouldNotBeDrawnIsReportedAndLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* earlierContent; // null: no file before the still
+    };
+    const Case cases[] = {{"undrawn-new.png", nullptr}, {"undrawn-earlier.png", "an earlier picture"}};
+    size_t finished = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = captureFolder() / c.name;
+        std::filesystem::remove(file);
+        if (c.earlierContent != nullptr) {
+            writeFile(file, c.earlierContent);
+        }
+        ASSERT_EQ(screenshot(file), OK);
+        ++finished;
+        const std::vector<int> results = waitForResults(finished);
+        ASSERT_EQ(results.size(), finished);
+        EXPECT_EQ(results.back(), IO_ERROR);
+        EXPECT_NE(lastError().find("The capture failed with result 21"), std::string::npos) << lastError();
+        if (c.earlierContent == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            EXPECT_TRUE(readFile(file) == c.earlierContent) << "the earlier file was overwritten";
         }
     }
 }

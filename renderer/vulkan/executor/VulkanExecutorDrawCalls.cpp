@@ -246,6 +246,7 @@ void VulkanExecutor::prepareResourcesAndRecordCommands(const rhi::DrawCall& draw
         pipeline = getOrCreatePipeline(drawCall, renderPass);
         if (!pipeline) {
             PLOG_ERROR << "No pipeline for draw call '" << drawCall.getName() << "', skipping.";
+            countDrawCallWithoutPipeline();
             pending.record();
             return;
         }
