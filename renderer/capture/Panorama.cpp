@@ -196,6 +196,10 @@ void Panorama::onCaptureFrameFinished(const CaptureTextures& textures, rhi::Rend
     if (!isActive() || isDone()) {
         return;
     }
+    if (const uint32_t skipped = executor.getDrawCallsWithoutPipelineThisFrame(); skipped > 0) {
+        abandon(skipped);
+        return;
+    }
     if (m_metering) {
         // The exposure metered on the converged view is kept from the next frame on.
         logStep();
@@ -209,6 +213,10 @@ void Panorama::onCaptureFrameFinished(const CaptureTextures& textures, rhi::Rend
         executor.clearRenderTargets(clear, m_hdrTarget);
     }
     drawSlice(textures, executor);
+    if (const uint32_t skipped = executor.getDrawCallsWithoutPipelineThisFrame(); skipped > 0) {
+        abandon(skipped);
+        return;
+    }
     logStep();
     ++m_finishedFrames;
     if (m_finishedFrames == m_expectedFrames) {
@@ -308,6 +316,19 @@ void Panorama::stop(rhi::RenderExecutor& executor)
             PLOG_INFO << "Panorama written to " << m_outputPath.string();
         }
     }
+    releaseTargets();
+    m_finishedFrames = 0;
+    m_expectedFrames = 0;
+    m_metering = false;
+}
+
+void Panorama::abandon(uint32_t skippedDrawCalls)
+{
+    // A frame or stitch that lacks draws (their shaders did not load) leaves black in the panorama:
+    // nothing is written, and a file already there stays as it was.
+    PLOG_ERROR << "Panorama: " << skippedDrawCalls << " draw calls of the frame had no pipeline; nothing is written to "
+               << m_outputPath.string();
+    m_written = false;
     releaseTargets();
     m_finishedFrames = 0;
     m_expectedFrames = 0;

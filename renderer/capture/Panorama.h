@@ -5,7 +5,7 @@
 // Then the camera turns through square slices, two rows of them per eye; each finished slice is stitched into a high-dynamic-range
 // panorama (colour weighted by how far the pixel lies inside the slice, the weights summed in
 // alpha), which is normalised into the low-dynamic-range panorama after every slice. The file is
-// written after the last slice; a stop before it writes nothing. With `pa_stereo` two panoramas,
+// written after the last slice; a stop before it, or a frame that lacked draws, writes nothing. With `pa_stereo` two panoramas,
 // one per eye, share one image. Render thread only.
 
 #include "capture/CaptureBaseclass.h"
@@ -90,6 +90,8 @@ public:
 private:
     void drawSlice(const CaptureTextures& textures, rhi::RenderExecutor& executor);
     void releaseTargets();
+    // Ends the capture unwritten after a frame that lacked draws.
+    void abandon(uint32_t skippedDrawCalls);
     // Logs what the step just finished (the metered view or a slice) took, and starts the next.
     void logStep();
 

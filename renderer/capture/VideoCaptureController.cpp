@@ -164,6 +164,19 @@ void VideoCaptureController::applyPathToWorldAt(float position)
 
 void VideoCaptureController::onCaptureFrameFinished(const CaptureTextures& textures, rhi::RenderExecutor& executor)
 {
+    // A frame that lacks draws (their shaders did not load) is no frame of the path: the video ends
+    // with the failure, its file unwritten and an earlier one left as it was.
+    if (const uint32_t skipped = executor.getDrawCallsWithoutPipelineThisFrame(); skipped > 0) {
+        PLOG_ERROR << "[Capture] Video: " << skipped << " draw calls of frame " << m_numFinishedFrames
+                   << " had no pipeline; the video is not written";
+        m_failure = IO_ERROR;
+        if (m_recorder) {
+            m_recorder->abandon();
+            m_recorder.reset();
+        }
+        stop(executor);
+        return;
+    }
     if (m_recorder) {
         if (!m_recorder->processFinishedFrames(executor) || !m_recorder->enqueueFrame(textures.color, executor)) {
             m_failure = m_recorder->getLastResult() != OK ? m_recorder->getLastResult() : GENERIC_ERROR;

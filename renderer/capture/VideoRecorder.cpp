@@ -225,4 +225,18 @@ void VideoRecorder::stop(rhi::RenderExecutor& executor, bool finishPendingFrames
     m_active = false;
 }
 
+void VideoRecorder::abandon()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_active) {
+        return;
+    }
+    // Without the trailer nothing is put in the file's place: the partial video is removed.
+    m_downloads.clear();
+    m_encoder.setIsCaptureActive(false);
+    m_encoder.closeStream();
+    m_encoder.closeOutputContext();
+    m_active = false;
+}
+
 } // namespace vistrel::renderer::capture

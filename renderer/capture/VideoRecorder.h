@@ -69,6 +69,9 @@ public:
     // With `finishPendingFrames` the copies still queued are waited for and written first;
     // without, they are dropped. Either way the encoder's file is ended.
     void stop(rhi::RenderExecutor& executor, bool finishPendingFrames);
+    // Ends the recording unfinished: the queued copies are dropped and the encoder's file is not
+    // put in place, so an earlier file of the name stays as it was.
+    void abandon();
     bool isActive() const noexcept { return m_active; }
     uint32_t getNumSavedFrames() const noexcept { return m_numSavedFrames; }
     VistrelResult getLastResult() const noexcept { return m_lastResult; }

@@ -1,10 +1,10 @@
-// Screenshots, batches of the saved views and panoramas through the exported interface: the
+// Screenshots, batches of the saved views, panoramas and videos through the exported interface: the
 // converged view written by the path's extension, progress reported growing, the finish callback
 // once per capture; a capture asked for as the view is set shows that view; a batch writes one
 // picture per saved view, a panorama's slices join without seams, are exposed alike and show the
 // sky above and the ground below all round; a running capture refused, cancelled with CANCELLED,
-// and the kinds this renderer does not take refused; a still whose shaders did not load answers
-// IO_ERROR, with a text for Vistrel_GetLastError, and writes nothing.
+// and the kinds this renderer does not take refused; a still, panorama or video whose shaders did
+// not load answers IO_ERROR, with a text for Vistrel_GetLastError, and writes nothing.
 
 #include "SceneSupport.h"
 
@@ -653,13 +653,35 @@ protected:
     }
 };
 
-TEST_F(CaptureWithoutShaders, AStillThatCouldNotBeDrawnIsReportedAndLeavesTheFileAsItWas)
+// A still, a panorama or a video whose frames could not be drawn answers IO_ERROR and writes
+// nothing: no file where there was none, an earlier file left as it was.
+TEST_F(CaptureWithoutShaders, ACaptureThatCouldNotBeDrawnIsReportedAndLeavesTheFileAsItWas)
 {
+    command(L"r_captureResolution 40 30");
+    command(L"pa_resolution 64");
+    command(L"pa_pixelCopyRatio 0.5");
+    command(L"rec_fps 10");
+    const std::filesystem::path path = captureFolder() / "undrawn-path.xml";
+    writeFile(path, "<?xml version=\"1.0\" ?>\n<VideoPath version=\"1\" easingInOut=\"1\" shakyCam=\"0\">"
+                    "<Keyframes count=\"2\"><Keyframe order=\"0\" hour=\"12\" timestampSeconds=\"0\">"
+                    "<Position x=\"0\" y=\"1.7\" z=\"0\" /><LookAt x=\"0\" y=\"0\" z=\"-1\" /></Keyframe>"
+                    "<Keyframe order=\"1\" hour=\"12\" timestampSeconds=\"1\"><Position x=\"1\" y=\"1.7\" z=\"0\" />"
+                    "<LookAt x=\"0\" y=\"0\" z=\"-1\" /></Keyframe></Keyframes></VideoPath>\n");
+    command((L"rec_loadPath " + path.wstring()).c_str());
+    using Start = decltype(&::Vistrel_StartScreenshotCapturing);
     struct Case {
         const char* name;
-        const char* earlierContent; // null: no file before the still
+        Start Library::*start;
+        const char* earlierContent; // null: no file before the capture
     };
-    const Case cases[] = {{"undrawn-new.png", nullptr}, {"undrawn-earlier.png", "an earlier picture"}};
+    const Case cases[] = {
+        {"undrawn-new.png", &Library::Vistrel_StartScreenshotCapturing, nullptr},
+        {"undrawn-earlier.png", &Library::Vistrel_StartScreenshotCapturing, "an earlier picture"},
+        {"undrawn-panorama-new.png", &Library::Vistrel_StartPanoramaCapturing, nullptr},
+        {"undrawn-panorama-earlier.png", &Library::Vistrel_StartPanoramaCapturing, "an earlier panorama"},
+        {"undrawn-video-new.mp4", &Library::Vistrel_StartVideoCapturing, nullptr},
+        {"undrawn-video-earlier.mp4", &Library::Vistrel_StartVideoCapturing, "an earlier video"},
+    };
     size_t finished = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -668,7 +690,7 @@ TEST_F(CaptureWithoutShaders, AStillThatCouldNotBeDrawnIsReportedAndLeavesTheFil
         if (c.earlierContent != nullptr) {
             writeFile(file, c.earlierContent);
         }
-        ASSERT_EQ(screenshot(file), OK);
+        ASSERT_EQ((api.*c.start)(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
         ++finished;
         const std::vector<int> results = waitForResults(finished);
         ASSERT_EQ(results.size(), finished);
