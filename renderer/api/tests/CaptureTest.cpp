@@ -702,6 +702,14 @@ TEST_F(CaptureWithoutShaders, ACaptureThatCouldNotBeDrawnIsReportedAndLeavesTheF
             EXPECT_TRUE(readFile(file) == c.earlierContent) << "the earlier file was overwritten";
         }
     }
+    // Nor is a half-written file left beside them.
+    for (const auto& entry : std::filesystem::directory_iterator(captureFolder())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == path.filename().string()
+                    || std::any_of(std::begin(cases), std::end(cases),
+                                   [&](const Case& c) { return c.earlierContent != nullptr && name == c.name; }))
+            << name << " was left behind";
+    }
 }
 
 TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)
