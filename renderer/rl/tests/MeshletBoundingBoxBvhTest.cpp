@@ -240,6 +240,35 @@ TEST_F(MeshletBoundingBoxBvhTest, RaysCountTheBoxesTheyPassThroughAndTheCullerKe
     EXPECT_EQ(boxes->getMeshletBoxes().size(), 3u);
 }
 
+TEST_F(MeshletBoundingBoxBvhTest, ARayCountsTheFlatMeshletItsPathEndedOn)
+{
+    // The path tracer asks with its hit's distance as the range, and a flat meshlet's box has no
+    // depth: the query ray (its direction stored in 16-bit halves) must still reach the face
+    // the path ended on, whatever the angle it came in at.
+    models = {rl::testing::meshletRowModel(3, 1, rhi::DrawType::OPAQUE_DRAW_STD)};
+    entities = {place(models[0], 0, {0, 0, 0})};
+    boxes->buildMeshletBvh();
+    ASSERT_TRUE(boxes->isBuilt());
+    ASSERT_EQ(boxes->getMeshletBoxes().size(), 1u);
+    ASSERT_EQ(boxes->getMeshletBoxes()[0].min[2], boxes->getMeshletBoxes()[0].max[2]) << "the quad's box is flat";
+    // Onto points of the quad (z = 0) from 2 away, at angles from the face's normal; each ray's
+    // range is the distance from its origin to the point, as a traced path measures it.
+    std::vector<Ray> rays;
+    for (const float degrees : {0.0f, 30.0f, 55.0f, 70.0f, 80.0f, 85.0f}) {
+        for (const float turn : {0.1f, 1.3f, 2.9f, 4.4f}) {
+            const float tilt = glm::radians(degrees);
+            const glm::vec3 towards(std::sin(tilt) * std::cos(turn), std::sin(tilt) * std::sin(turn), -std::cos(tilt));
+            const glm::vec3 point(0.3f + 0.1f * turn, 0.7f - 0.1f * turn, 0.0f);
+            const glm::vec3 origin = point - 2.0f * towards;
+            rays.push_back({origin, towards, glm::length(point - origin)});
+        }
+    }
+    trace(rays, true, 1);
+    readBack();
+    EXPECT_EQ(hitCounts(*entities[0]), (std::vector<uint32_t>{uint32_t(rays.size())}));
+    EXPECT_TRUE(validationErrors().empty()) << validationErrors();
+}
+
 TEST_F(MeshletBoundingBoxBvhTest, MoreThanAHundredNewlyHitMeshletsForceARebuildAndLaterCountsBlendIn)
 {
     struct Case {

@@ -2,10 +2,11 @@
 // one launch per request slot, the first "RayQueryRequestCounter" of them (at most
 // TraceParams.maxRequests) written this frame. A request ("RayQueryData", five words): the origin
 // (three floats), the direction (octahedral, two signed normalised 16-bit values) and the range
-// (float). Every box the ray passes through within its range adds TraceParams.hitWeight to its
-// meshlet's counter in "MeshletHitCounts" (the meshlet's global index: the instance's custom
-// index plus the box's geometry and primitive index). The intersection test never reports a hit,
-// so that the ray goes on through every box behind; the miss shader does nothing.
+// (float). Every box the ray passes through within its range (a hundredth longer, see main) adds
+// TraceParams.hitWeight to its meshlet's counter in "MeshletHitCounts" (the meshlet's global
+// index: the instance's custom index plus the box's geometry and primitive index). The
+// intersection test never reports a hit, so that the ray goes on through every box behind; the
+// miss shader does nothing.
 #extension GL_EXT_ray_tracing : require
 
 layout(set = 0, binding = 0) uniform accelerationStructureEXT TopLevelAS;
@@ -65,7 +66,10 @@ void main()
         return;
     }
     unusedPayload = 0u;
-    traceRayEXT(TopLevelAS, gl_RayFlagsNoneEXT, 0xFF, 0, 0, 0, origin, 0.0, direction, min(range, 1.0e30), 0);
+    // A path's range ends on the face it hit, and a flat meshlet's box is as thin as that face:
+    // along the stored direction, rounded to 16-bit halves, the face may lie a little further.
+    // A hundredth more reaches it up to a degree from grazing.
+    traceRayEXT(TopLevelAS, gl_RayFlagsNoneEXT, 0xFF, 0, 0, 0, origin, 0.0, direction, min(range * 1.01, 1.0e30), 0);
 }
 #endif
 
