@@ -537,6 +537,12 @@ private:
     // Submits what is recorded and waits (bounded) for the work that last used the buffer; false
     // when that work cannot be waited for.
     bool waitUntilUnused(const BufferResource& buffer);
+    // How a write of the buffer's contents goes: straight from the host into memory it can map,
+    // unless work that still uses the buffer must see its earlier contents. The write then goes
+    // into the command stream after that work, or, for a buffer transfers cannot write, waits
+    // for it (Refused when that work cannot be waited for).
+    enum class BufferWriteRoute { Host, Recorded, Refused };
+    BufferWriteRoute bufferWriteRoute(const BufferResource& buffer);
     // Forgets the submissions known to have finished.
     void retireFinishedSubmissions();
     // When the buffer's last recorded access writes it, makes that write visible to the host:

@@ -179,6 +179,20 @@ bool VulkanExecutor::isHostVisible(const BufferResource& buffer) const noexcept
            && static_cast<bool>(buffer.memoryProperties() & vk::MemoryPropertyFlagBits::eHostVisible);
 }
 
+VulkanExecutor::BufferWriteRoute VulkanExecutor::bufferWriteRoute(const BufferResource& buffer)
+{
+    if (!isHostVisible(buffer)) {
+        return BufferWriteRoute::Recorded;
+    }
+    if (!isInUseByGpu(buffer)) {
+        return BufferWriteRoute::Host;
+    }
+    if (buffer.usage() & vk::BufferUsageFlagBits::eTransferDst) {
+        return BufferWriteRoute::Recorded;
+    }
+    return waitUntilUnused(buffer) ? BufferWriteRoute::Host : BufferWriteRoute::Refused;
+}
+
 void VulkanExecutor::executeTransferOperation(rhi::TransferOperation& transfer)
 {
     startCommandBuffer();
@@ -273,9 +287,14 @@ void VulkanExecutor::clearBuffer(const std::shared_ptr<BufferResource>& buffer)
         PLOG_ERROR << "No Vulkan buffer to clear.";
         return;
     }
-    if (isHostVisible(*buffer)) {
-        // Updates of host-visible buffers are written at once from the host: a clear recorded
-        // for later would wipe the updates that follow it, so it is written at once as well.
+    // A clear goes the way an update does: one recorded for later would wipe the updates from
+    // the host that follow it, and one written at once the contents that recorded work reads.
+    const BufferWriteRoute route = bufferWriteRoute(*buffer);
+    if (route == BufferWriteRoute::Refused) {
+        PLOG_ERROR << "Buffer clear waits for GPU work that cannot finish; nothing is cleared.";
+        return;
+    }
+    if (route == BufferWriteRoute::Host) {
         auto* mapped = static_cast<uint8_t*>(buffer->map(0, VK_WHOLE_SIZE));
         std::memset(mapped, 0, buffer->size());
         buffer->unmap();
@@ -356,15 +375,12 @@ void VulkanExecutor::updateBufferData(const std::shared_ptr<BufferResource>& buf
         return;
     }
     CommandBuffer& commandBuffer = requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
-    // Work that still uses the buffer must see its earlier contents: the update then goes into
-    // the command stream after it, or, for a buffer that transfers cannot write, waits for it.
-    const bool inUse = isHostVisible(*buffer) && isInUseByGpu(*buffer);
-    const bool recordable = static_cast<bool>(buffer->usage() & vk::BufferUsageFlagBits::eTransferDst);
-    if (isHostVisible(*buffer) && (!inUse || !recordable)) {
-        if (inUse && !waitUntilUnused(*buffer)) {
-            PLOG_ERROR << "Buffer update waits for GPU work that cannot finish; nothing is written.";
-            return;
-        }
+    const BufferWriteRoute route = bufferWriteRoute(*buffer);
+    if (route == BufferWriteRoute::Refused) {
+        PLOG_ERROR << "Buffer update waits for GPU work that cannot finish; nothing is written.";
+        return;
+    }
+    if (route == BufferWriteRoute::Host) {
         auto* mapped = static_cast<uint8_t*>(buffer->map(0, VK_WHOLE_SIZE));
         std::memcpy(mapped + at, data, bytes);
         buffer->unmap();

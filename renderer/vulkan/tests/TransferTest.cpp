@@ -17,6 +17,7 @@
 #include "VulkanExecutorTestAccess.h"
 
 #include <cstring>
+#include <functional>
 #include <numeric>
 
 namespace vistrel::renderer::vulkan::testing {
@@ -206,34 +207,55 @@ TEST_F(ExecutorTest, UpdateOfZeroBytesStartsNoCommandBuffer)
     EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().submits, submits);
 }
 
-TEST_F(ExecutorTest, UpdatesLeaveWorkRecordedBeforeThemTheOldContents)
+TEST_F(ExecutorTest, UpdatesAndClearsLeaveWorkRecordedBeforeThemTheOldContents)
 {
-    // A buffer transfers can write gets its update after the recorded copy; one they cannot
-    // write is written once that copy has run.
-    for (const bool transferWritable : {true, false}) {
-        SCOPED_TRACE(transferWritable ? "transfer writable" : "transfer source only");
-        rhi::BufferUsageFlags usage =
-            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_SRC;
-        if (transferWritable) {
-            usage |= rhi::BufferUsageFlagBits::TRANSFER_DST;
+    // A buffer transfers can write gets its update or clear after the recorded copy; one they
+    // cannot write is written once that copy has run.
+    const std::vector<uint8_t> before = pattern(64, 5), after = pattern(64, 77);
+    struct Case {
+        const char* name;
+        std::function<void(VulkanExecutor&, rhi::BufferObject&)> write;
+        std::vector<uint8_t> written;
+    };
+    const Case cases[] = {
+        {"update",
+         [&](VulkanExecutor& executor, rhi::BufferObject& buffer) {
+             executor.updateBufferData(buffer, after.data(), MemoryAmount(64), MemoryOffset(0));
+         },
+         after},
+        {"clear", [](VulkanExecutor& executor, rhi::BufferObject& buffer) { executor.clearBuffer(buffer); },
+         std::vector<uint8_t>(64, 0)},
+    };
+    for (const Case& c : cases) {
+        for (const bool transferWritable : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (transferWritable ? ", transfer writable" : ", transfer source only"));
+            rhi::BufferUsageFlags usage =
+                rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_SRC;
+            if (transferWritable) {
+                usage |= rhi::BufferUsageFlagBits::TRANSFER_DST;
+            }
+            auto source = makeBuffer(64, nullptr, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, usage);
+            vulkanExecutor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
+            auto copy = makeBuffer(64, std::vector<uint8_t>(64, 0).data());
+            finishGpuWork();
+
+            vulkanExecutor().copyBuffer(*source, *copy, MemoryOffset(0), MemoryOffset(0), MemoryAmount(64));
+            c.write(vulkanExecutor(), *source);
+            finishGpuWork();
+            EXPECT_EQ(readBuffer(*copy), before) << "the copy recorded first reads the contents before the write";
+            EXPECT_EQ(readBuffer(*source), c.written);
+
+            // Once the GPU is done with it, the buffer is written at once again: its memory holds
+            // the write before any recorded work runs.
+            vulkanExecutor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
+            finishGpuWork();
+            c.write(vulkanExecutor(), *source);
+            rhi::BufferRepresentation& memory = *source->getRepresentation();
+            const auto* mapped = static_cast<const uint8_t*>(memory.map(0, 64));
+            EXPECT_EQ(std::vector<uint8_t>(mapped, mapped + 64), c.written);
+            memory.unmap();
+            finishGpuWork();
         }
-        const std::vector<uint8_t> before = pattern(64, 5), after = pattern(64, 77);
-        auto source = makeBuffer(64, nullptr, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, usage);
-        vulkanExecutor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
-        auto copy = makeBuffer(64, std::vector<uint8_t>(64, 0).data());
-        finishGpuWork();
-
-        vulkanExecutor().copyBuffer(*source, *copy, MemoryOffset(0), MemoryOffset(0), MemoryAmount(64));
-        vulkanExecutor().updateBufferData(*source, after.data(), MemoryAmount(64), MemoryOffset(0));
-        finishGpuWork();
-        EXPECT_EQ(readBuffer(*copy), before) << "the copy recorded first reads the contents before the update";
-        EXPECT_EQ(readBuffer(*source), after);
-
-        // Once the GPU is done with it, an update is written at once again.
-        const size_t kept = internals(vulkanExecutor()).pendingResourceCount();
-        vulkanExecutor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
-        EXPECT_EQ(internals(vulkanExecutor()).pendingResourceCount(), kept);
-        EXPECT_EQ(readBuffer(*source), before);
     }
     EXPECT_EQ(validationErrors(), "");
 }
