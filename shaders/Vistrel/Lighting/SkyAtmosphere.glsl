@@ -367,20 +367,20 @@ vec2 sunOpticalDepth(vec3 position, vec3 sun)
 }
 
 // The sunlight the air scatters towards the viewer along the first `distance` metres of the ray
-// (per unit of the sun's intensity above the air); `viewDepth` receives the optical depth of
-// that stretch.
-vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2 viewDepth)
+// (per unit of the sun's intensity above the air), in `steps` steps; `viewDepth` receives the
+// optical depth of that stretch.
+vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, int steps, out vec2 viewDepth)
 {
     viewDepth = vec2(0.0);
     vec3 rayleigh = vec3(0.0);
     vec3 mie = vec3(0.0);
     vec3 more = vec3(0.0);
-    for (int i = 0; i < ViewSteps; ++i) {
+    for (int i = 0; i < steps; ++i) {
         // Steps grow with the square of the distance: near the viewer, where the air is densest
         // and a ray towards the horizon gathers most of its light, they are short (even steps
         // of a horizontal ray are tens of kilometres long and darken and yellow the horizon).
-        float start = distance * pow(float(i) / float(ViewSteps), 2.0);
-        float end = distance * pow(float(i + 1) / float(ViewSteps), 2.0);
+        float start = distance * pow(float(i) / float(steps), 2.0);
+        float end = distance * pow(float(i + 1) / float(steps), 2.0);
         float step = end - start;
         vec3 position = origin + direction * (0.5 * (start + end));
         vec2 density = densities(position) * step;
@@ -407,8 +407,16 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
     return rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase + more;
 }
 
+vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2 viewDepth)
+{
+    return inScattered(origin, direction, sun, distance, ViewSteps, viewDepth);
+}
+
 #if defined(LOW_CLOUDS)
 #include "../Sky/Clouds.glsl"
+
+// The steps of the air in front of a cloud, nearer and thinner than the whole view's.
+const int FrontSteps = 8;
 
 // The low clouds' phase for a forward lobe of asymmetry g (Henyey-Greenstein) half of it, the
 // other half even; per steradian.
@@ -532,7 +540,7 @@ vec3 sky(vec3 direction, float footprint)
             // The air in front of the cloud scatters its light over it and dims it; the sky behind
             // shows through what the cloud leaves open.
             vec2 frontDepth;
-            vec3 front = inScattered(origin, direction, sun, distance, frontDepth);
+            vec3 front = inScattered(origin, direction, sun, distance, FrontSteps, frontDepth);
             vec3 through = extinction(frontDepth);
             radiance = front + through * daylight + (1.0 - hidden) * max(radiance - front, vec3(0.0));
             moonlit = through * moonlight;
