@@ -2,9 +2,10 @@
 
 // The sky of the atmosphere: for every pixel of a view, the light that air and haze scatter
 // towards the camera from the sun (single scattering in a spherical atmosphere, integrated per
-// pixel), and the ground below the horizon. The composition shows it wherever no geometry was
-// drawn; the sky box drawer draws it into the six faces of the procedural sky box and the screen
-// sky cache draws it a sixteenth of a quarter-resolution image at a time.
+// pixel), and the ground below the horizon; in it the low cloud layer that casts the cloud
+// shadows and dims the sun (one cover field, at the same place). The composition shows it wherever
+// no geometry was drawn; the sky box drawer draws it into the six faces of the procedural sky box
+// and the screen sky cache draws it a sixteenth of a quarter-resolution image at a time.
 //
 // The cloud layer turns into light information for the rest of the frame: a 256 x 256 cloud
 // shadow map seen from the sun over a box 120,000 units wide and 5,500 high around the origin
