@@ -1,7 +1,7 @@
 // The picture quality report: the generated house (bench/quality/GeneratedHouse) rendered by our
 // renderer through its exported interface, and by Blender as measuring peers run as black boxes
 // (Cycles, path-traced, as the reference; EEVEE as the real-time peer), from the same glTF file,
-// camera and sun, each under a clear sky. Three scenes: the main job's Vienna on 20 June 2020
+// camera and sun, each under a clear sky (ours with its low clouds off). Three scenes: the main job's Vienna on 20 June 2020
 // at 10:30 from the south-west (one wall in the sun, one turned away from it), at 15:00 from the
 // south-east with the windows open on a room that a lamp lights, and an evening sun 20 degrees
 // high. The reference's sky is our air's, scattering the sunlight any number of times, scaled so
@@ -189,6 +189,9 @@ std::vector<Scene> defaultScenes()
                          270.0f)};
 }
 
+// Our sky as the reference's: clear, without the low cloud layer (its shadows on the land, its
+// clouds in the sky), on every picture of ours before the picture's own commands.
+constexpr const char* ClearSkyCommands = "r_cloudDensity 0";
 // Our picture without what the reference has not: the height fog and the bloom; or the bloom alone
 // where the reference's air is our fog.
 constexpr const char* BareCommands = "r_fog 0;r_bloomIntensity 0";
@@ -312,11 +315,13 @@ bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std
     if (Vistrel_ExecuteConsoleCommand(handle, resolution.c_str(), true) != OK) {
         return fail("the renderer refused the capture's resolution");
     }
-    // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';'), then
-    // those of the picture.
+    // The clear sky, console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated
+    // by ';'), then those of the picture.
     const char* given = std::getenv("VISTREL_QUALITY_COMMANDS");
     const std::string sunPower = lamp ? ";g_sunPower " + std::to_string(OurSunPower) : "";
-    if (const std::string all = std::string(given ? given : "") + sunPower + ";" + extraCommands; !all.empty()) {
+    if (const std::string all =
+            std::string(ClearSkyCommands) + ";" + (given ? given : "") + sunPower + ";" + extraCommands;
+        !all.empty()) {
         for (std::size_t start = 0; start <= all.size();) {
             const std::size_t end = std::min(all.find(';', start), all.size());
             const std::string command = all.substr(start, end - start);
@@ -1187,7 +1192,8 @@ std::optional<GeneratedHouse> beginScene(SceneRun& run, const fs::path& ourPictu
         return std::nullopt;
     }
     run.groundAlbedo = house->groundAlbedo();
-    std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
+    std::printf("\n== %s: %s (ours under a clear sky, as the reference's: `%s`)\n", scene.name.c_str(),
+                scene.description.c_str(), ClearSkyCommands);
     run.lamp = scene.room && !options.ownReference;
     if (!renderOurs(options, scene, run.lamp, "", run.gltf, ourPicture, run.sun, run.error, stillSeconds)) {
         std::fprintf(stderr, "our renderer: %s\n", run.error.c_str());

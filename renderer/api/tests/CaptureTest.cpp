@@ -207,9 +207,11 @@ TEST_F(Capture, ABatchWritesOnePictureOfEachSavedView)
 TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
 {
     command(L"g_hour 10");
-    // A clear sky: the edges of the high clouds' streaks are steps as large as a seam's.
+    // A clear sky: the edges of the clouds, the high ones' streaks and the low ones, are steps
+    // as large as a seam's.
     command(L"r_cloudCirrusAmount 0");
     command(L"r_cloudContrails 0");
+    command(L"r_cloudDensity 0");
     // Twelve slices (six a row, each copying a fifth of the width).
     const Image image = panorama(captureFolder() / "panorama.png", L"0.2");
     ASSERT_EQ(image.width, 128u);

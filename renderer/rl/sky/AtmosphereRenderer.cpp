@@ -136,9 +136,17 @@ rhi::DrawCall AtmosphereRenderer::drawAtmosphereDrawCall(const glm::mat4& invers
     // Without a registry the sky has no high clouds.
     macros.setConstant("NUM_PLANES", m_registry ? std::max(m_registry->r_cloudContrails.value, 0) : 0);
     macros.setEmptyMacro("CIRRUS_TEXTURE", m_cirrus != nullptr);
+    // The low clouds the shadows and the sun occlusion see; without a registry, or at density 0,
+    // the sky of the air alone.
+    const CloudLayer clouds = getCloudLayer();
+    const bool lowClouds = m_registry && clouds.density > 0.0f;
+    macros.setEmptyMacro("LOW_CLOUDS", lowClouds);
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SkyAtmosphere.glsl", macros);
     SetSkyPipelineState(call);
+    if (lowClouds) {
+        call.attachResource("CloudLayerParams", rhi::DataBlock<64>::fromValue(clouds));
+    }
     if (m_cirrus) {
         call.uniformSampler("CirrusTex", std::static_pointer_cast<rhi::TextureBase>(m_cirrus), cirrusSampler());
     }
@@ -151,7 +159,7 @@ rhi::DrawCall AtmosphereRenderer::drawAtmosphereDrawCall(const glm::mat4& invers
     nightParams.moonPower = night.moonPower;
     if (m_registry) {
         nightParams.cirrusAmount = std::sqrt(std::clamp(m_registry->r_cloudCirrusAmount.value, 0.0f, 1.0f));
-        nightParams.cirrusOffset = getCloudLayer().offset;
+        nightParams.cirrusOffset = clouds.offset;
     }
     call.attachResource("NightSkyParams", rhi::DataBlock<128>::fromValue(nightParams));
     const std::vector<glm::vec4>& multiple = sky::MultipleScattering::forAlbedo(parameters.groundAlbedo)->texels();

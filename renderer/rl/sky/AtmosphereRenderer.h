@@ -2,9 +2,10 @@
 
 // The sky of the atmosphere: for every pixel of a view, the light that air and haze scatter
 // towards the camera from the sun (single scattering in a spherical atmosphere, integrated per
-// pixel), and the ground below the horizon. The composition shows it wherever no geometry was
-// drawn; the sky box drawer draws it into the six faces of the procedural sky box and the screen
-// sky cache draws it a sixteenth of a quarter-resolution image at a time.
+// pixel), and the ground below the horizon; in it the low cloud layer that casts the cloud
+// shadows and dims the sun (one cover field, at the same place). The composition shows it wherever
+// no geometry was drawn; the sky box drawer draws it into the six faces of the procedural sky box
+// and the screen sky cache draws it a sixteenth of a quarter-resolution image at a time.
 //
 // The cloud layer turns into light information for the rest of the frame: a 256 x 256 cloud
 // shadow map seen from the sun over a box 120,000 units wide and 5,500 high around the origin
@@ -83,7 +84,8 @@ public:
     };
     static_assert(sizeof(SkyAtmosphereParams) == 128);
 
-    // The cloud layer the shadow map and the sun occlusion see ("CloudLayerParams", 32 bytes).
+    // The cloud layer the shadow map and the sun occlusion see, and the sky shows ("CloudLayerParams",
+    // 32 bytes).
     struct CloudLayer {
         float bottom = 1000.0f; // r_cloudHeight
         float thickness = 500.0f; // r_cloudRange
@@ -103,10 +105,11 @@ public:
     static constexpr float SlowSunMove = 0.05f;
 
     // Without a registry the default console values hold (no horizon plate, cloud shadows and
-    // sun occlusion on) but for the high clouds, which it leaves out; without an allocator there
-    // are no cloud shadows nor sun occlusion. The sky shows r_cloudCirrusAmount's cirrus (from the
-    // cirrus image once loaded) and r_cloudContrails' contrails (drifting with the screen sky's
-    // contrail time).
+    // sun occlusion on) but for the clouds in the sky, low and high, which it leaves out (the sky
+    // of the air alone); without an allocator there are no cloud shadows nor sun occlusion. The
+    // sky shows the low cloud layer that casts the cloud shadows, where they fall (but at
+    // r_cloudDensity 0), r_cloudCirrusAmount's cirrus (from the cirrus image once loaded) and
+    // r_cloudContrails' contrails (drifting with the screen sky's contrail time).
     AtmosphereRenderer(rhi::RenderExecutor& executor, std::shared_ptr<rhi::RenderTargetManager> manager,
                        rhi::GPUResourceAllocatorPtr allocator = nullptr, const CVarRegistry* registry = nullptr);
     ~AtmosphereRenderer() override;

@@ -62,9 +62,10 @@ protected:
         cubemaps = std::make_unique<CubemapManager>(context->registry, files, executor(), m_allocator);
         // No high clouds: the contrails drift with the screen sky's time, which the fresh draws
         // compared with the cache do not have, and the cirrus streaks are finer than the cache's
-        // quarter resolution.
+        // quarter resolution. A clear sky: the low clouds' edges are as sharp as the cirrus.
         context->registry.r_cloudContrails.set(0, SignalingMode::Emit);
         context->registry.r_cloudCirrusAmount.set(0.0f, SignalingMode::Emit);
+        context->registry.r_cloudDensity.set(0.0f, SignalingMode::Emit);
         atmosphere = std::make_unique<AtmosphereRenderer>(executor(), m_renderTargets, m_allocator, &context->registry);
         atmosphere->setHourSunDirection(10.0f, glm::normalize(glm::vec3(0.4f, 0.6f, -0.5f)));
         screen = std::make_unique<SkyScreenRenderer>(executor(), m_renderTargets, *atmosphere, *cubemaps,

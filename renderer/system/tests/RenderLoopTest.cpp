@@ -583,6 +583,8 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
     // nothing but what the subsampled frames shade).
     console("r_subsampleDebugOverride 0.5");
     console("r_renderingResolution 64 64");
+    // A clear sky: a cloud's edge moves by half a pixel at half the resolution.
+    console("r_cloudDensity 0");
     addWhiteGround(window->getWorld());
     setDate(21, 6, 12.0f);
     const std::vector<glm::vec3> half = settledPicture();

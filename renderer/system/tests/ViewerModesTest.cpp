@@ -331,10 +331,11 @@ TEST_F(SafeFrame, ANarrowedViewKeepsItsEdges)
     if (IsSkipped()) {
         return;
     }
-    // A clear sky without a plate: the high clouds' streaks and the plate's picture would differ
-    // from row to row and column to column.
+    // A clear sky without a plate: the clouds' edges (the low ones and the high ones' streaks) and
+    // the plate's picture would differ from row to row and column to column.
     console("r_cloudCirrusAmount 0");
     console("r_cloudContrails 0");
+    console("r_cloudDensity 0");
     console("r_horizonPlate 0");
     // Every frame is an interactive one, as while a person moves the view: the automatic subsampling
     // shades a smaller part only then, and a view at rest is shaded whole. Left to rest by the

@@ -11,6 +11,12 @@
 // viewer's two metres it would lie a hundred metres away, an unhazed band up to the horizon).
 // The sun that lights the scene's surfaces crosses the same air (rl::sky::sunTransmittance).
 //
+// With LOW_CLOUDS the low cloud layer whose shadows fall on the land ("Clouds.glsl", the same
+// cover field at the same place) stands in the sky above the horizon: lit by the sun through the
+// air (brighter towards it, darker at the base where the layer is thick), by the sky's light
+// around it and by the moon, hiding what lies behind it as its cover and the slant path through
+// the slab make it opaque, and seen through the air in front of it.
+//
 // High above, the thin cirrus streaks (`cirrusAmount`, carried by the wind with `cirrusOffset`;
 // with CIRRUS_TEXTURE read from the grey of "CirrusTex", repeated over the layer, otherwise from
 // streaky noise of their own) and NUM_PLANES airplane contrails, which drift along their tracks with `contrailTime`: lit by
@@ -361,20 +367,20 @@ vec2 sunOpticalDepth(vec3 position, vec3 sun)
 }
 
 // The sunlight the air scatters towards the viewer along the first `distance` metres of the ray
-// (per unit of the sun's intensity above the air); `viewDepth` receives the optical depth of
-// that stretch.
-vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2 viewDepth)
+// (per unit of the sun's intensity above the air), in `steps` steps; `viewDepth` receives the
+// optical depth of that stretch.
+vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, int steps, out vec2 viewDepth)
 {
     viewDepth = vec2(0.0);
     vec3 rayleigh = vec3(0.0);
     vec3 mie = vec3(0.0);
     vec3 more = vec3(0.0);
-    for (int i = 0; i < ViewSteps; ++i) {
+    for (int i = 0; i < steps; ++i) {
         // Steps grow with the square of the distance: near the viewer, where the air is densest
         // and a ray towards the horizon gathers most of its light, they are short (even steps
         // of a horizontal ray are tens of kilometres long and darken and yellow the horizon).
-        float start = distance * pow(float(i) / float(ViewSteps), 2.0);
-        float end = distance * pow(float(i + 1) / float(ViewSteps), 2.0);
+        float start = distance * pow(float(i) / float(steps), 2.0);
+        float end = distance * pow(float(i + 1) / float(steps), 2.0);
         float step = end - start;
         vec3 position = origin + direction * (0.5 * (start + end));
         vec2 density = densities(position) * step;
@@ -400,6 +406,93 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
                      / ((2.0 + g * g) * pow(max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
     return rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase + more;
 }
+
+vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2 viewDepth)
+{
+    return inScattered(origin, direction, sun, distance, ViewSteps, viewDepth);
+}
+
+#if defined(LOW_CLOUDS)
+#include "../Sky/Clouds.glsl"
+
+// The steps of the air in front of a cloud, nearer and thinner than the whole view's.
+const int FrontSteps = 8;
+
+// The low clouds' phase for a forward lobe of asymmetry g (Henyey-Greenstein) half of it, the
+// other half even; per steradian.
+float cloudPhase(float mu, float g)
+{
+    float forward = (1.0 - g * g) / (4.0 * Pi * pow(1.0 + g * g - 2.0 * g * mu, 1.5));
+    return 0.5 / (4.0 * Pi) + 0.5 * forward;
+}
+
+// The radiance that a slab of optical depth `depth` (straight through) sends down a view of cosine
+// `viewCosine` from a light of unit irradiance at `lightCosine` (mu: the cosine between view and
+// light): single scattering along the view's path through the slab, each point lit through the
+// slab above it, and the orders beyond as octaves of ever thinner and evener slabs, each half as
+// strong as the one before. The thicker the cover, the darker its base.
+float cloudLight(float depth, float viewCosine, float lightCosine, float mu)
+{
+    float light = 0.0;
+    float weight = 1.0;
+    float g = 0.6;
+    for (int order = 0; order < 3; ++order) {
+        // Along the view a, towards the light b: the scattering point's light crosses b over
+        // what lies above it, the scattered light a over what lies below.
+        float a = depth / viewCosine;
+        float b = depth / max(lightCosine, 0.05);
+        float scattered = abs(a - b) > 1e-3 ? a * (exp(-a) - exp(-b)) / (b - a) : a * exp(-a);
+        light += weight * cloudPhase(mu, g) * scattered;
+        weight *= 0.5;
+        depth *= 0.5;
+        g *= 0.5;
+    }
+    return light;
+}
+
+// The low cloud layer in a direction above the horizon seen from the eye: its opacity (0 where it
+// shows none, also for an eye above the layer's middle), the distance to where the view crosses the
+// layer's middle over the curved ground, and there the cloud's radiance by day (per unit of the
+// sun's intensity) and by the moon (in the renderer's light units). `footprint`: the pixel's width
+// in radians.
+float lowClouds(vec3 direction, vec3 sun, float footprint, out float distance, out vec3 daylight, out vec3 moonlight)
+{
+    distance = 0.0;
+    daylight = vec3(0.0);
+    moonlight = vec3(0.0);
+    float eyeHeight = max(SkyAtmosphereParams.eyePosition.y, SkyAtmosphereParams.viewerHeight);
+    float middle = CloudLayerParams.bottom + 0.5 * CloudLayerParams.thickness;
+    if (direction.y <= 0.0 || eyeHeight >= middle || CloudLayerParams.thickness <= 0.0) {
+        return 0.0;
+    }
+    vec3 eye = vec3(0.0, PlanetRadius + eyeHeight, 0.0);
+    distance = sphereExit(eye, direction, PlanetRadius + middle);
+    vec3 at = eye + direction * distance;
+    vec3 vertical = normalize(at);
+    float cosine = max(dot(direction, vertical), 0.02);
+    // The ground point under the crossing, in the world's frame, and the pixel's width there.
+    vec2 ground = SkyAtmosphereParams.eyePosition.xz + direction.xz * distance;
+    float cover = cloudCover(ground, footprint * distance / cosine);
+    if (cover <= 0.0) {
+        return 0.0;
+    }
+    float depth = cover * CloudExtinction * CloudLayerParams.thickness;
+    float opacity = 1.0 - exp(-depth / cosine);
+    vec3 sunlight = hitsGround(at, sun) > 0.0 ? vec3(0.0) : extinction(sunOpticalDepth(at, sun));
+    // The sky's light arriving from all sides, which a cloud scatters on evenly: in shade it is grey.
+    vec3 skylight = multipleScattering(at, sun);
+    daylight = sunlight * cloudLight(depth, cosine, dot(vertical, sun), dot(direction, sun)) + opacity * skylight;
+    vec3 moon = NightSkyParams.moonDirection.xyz;
+    float moonRadius = NightSkyParams.moonDirection.w;
+    if (moon.y > 0.0 && moonRadius > 0.0 && NightSkyParams.moonPower > 0.0) {
+        // The moon's irradiance: its disc's radiance over its solid angle, the lit share of the disc.
+        float lit = 0.5 * (1.0 - dot(moon, sun));
+        float irradiance = MoonRadiance * NightSkyParams.moonPower * Pi * moonRadius * moonRadius * lit;
+        moonlight = vec3(1.0, 0.97, 0.9) * irradiance * cloudLight(depth, cosine, dot(vertical, moon), dot(direction, moon));
+    }
+    return opacity;
+}
+#endif
 
 // The radiance seen in a direction: the air's scattered sunlight up to the top of the atmosphere
 // or, below the horizon, up to the ground, and there the ground (of `groundAlbedo`, diffuse) lit
@@ -434,6 +527,26 @@ vec3 sky(vec3 direction, float footprint)
         vec3 skylight = Pi * inScattered(origin, up, sun, sphereExit(origin, up, AtmosphereRadius), skyDepth);
         radiance += SkyAtmosphereParams.groundAlbedo / Pi * (sunlight + skylight) * extinction(viewDepth);
     }
+#if defined(LOW_CLOUDS)
+    // What the low clouds hide behind them; their own light by the moon.
+    float hidden = 0.0;
+    vec3 moonlit = vec3(0.0);
+    if (ground <= 0.0) {
+        float distance;
+        vec3 daylight;
+        vec3 moonlight;
+        hidden = lowClouds(direction, sun, footprint, distance, daylight, moonlight);
+        if (hidden > 0.0) {
+            // The air in front of the cloud scatters its light over it and dims it; the sky behind
+            // shows through what the cloud leaves open.
+            vec2 frontDepth;
+            vec3 front = inScattered(origin, direction, sun, distance, FrontSteps, frontDepth);
+            vec3 through = extinction(frontDepth);
+            radiance = front + through * daylight + (1.0 - hidden) * max(radiance - front, vec3(0.0));
+            moonlit = through * moonlight;
+        }
+    }
+#endif
     radiance *= SkyAtmosphereParams.sunIntensity;
     float cover = 0.0;
     if (ground <= 0.0 && direction.y > 0.0) {
@@ -449,6 +562,10 @@ vec3 sky(vec3 direction, float footprint)
             vec3 sunlight = hitsGround(at, sun) > 0.0 ? vec3(0.0) : extinction(sunOpticalDepth(at, sun));
             float mu = dot(direction, sun);
             float phase = (0.6 + 2.0 * pow(max(mu, 0.0), 8.0)) / CirrusPhaseIntegral;
+#if defined(LOW_CLOUDS)
+            // The low clouds stand in front of the high ones.
+            phase *= 1.0 - hidden;
+#endif
             radiance += SkyAtmosphereParams.sunIntensity * sunlight * (HighCloudScattering * cover * phase)
                         * extinction(0.5 * viewDepth);
         }
@@ -457,6 +574,11 @@ vec3 sky(vec3 direction, float footprint)
     if (ground <= 0.0 && night > 0.0) {
         vec3 starDirection = mat3(NightSkyParams.skyRotation) * direction;
         vec3 light = NightSkyParams.starBrightness * stars(starDirection, footprint) + moon(direction, sun, footprint);
+#if defined(LOW_CLOUDS)
+        // The low clouds hide the stars and the moon behind them and show the moon's light.
+        light *= 1.0 - hidden;
+        radiance += night * moonlit;
+#endif
         radiance += night * (1.0 - HighCloudScattering * cover) * light * extinction(viewDepth);
     }
     return radiance;

@@ -1,7 +1,7 @@
-// The cloud layer as seen by the light: a slab between `bottom` and `bottom + thickness`, its
-// cover over the ground a smooth noise field shifted by the layer's offset, denser where
-// `density` is higher (none at 0, overcast at 1). A ray through the slab keeps
-// exp(-cover * extinction * path length) of its light.
+// The low cloud layer, one field for the light (its shadows, the sun's occlusion) and for the sky
+// that shows it: a slab between `bottom` and `bottom + thickness`, its cover over the ground a
+// smooth noise field shifted by the layer's offset, denser where `density` is higher (none at 0,
+// overcast at 1). A ray through the slab keeps exp(-cover * extinction * path length) of its light.
 layout(std140, set = 0, binding = 8) uniform CloudLayerParamsBlock
 {
     float bottom;
@@ -35,18 +35,25 @@ float cloudValueNoise(vec2 p)
     return mix(mix(a, b, w.x), mix(c, d, w.x), w.y);
 }
 
-// The share of the sky the clouds cover above a ground point, 0 to 1.
-float cloudCover(vec2 groundXz)
+// The share of the sky the clouds cover above a ground point, 0 to 1, as seen over a stretch of
+// `width` ground units (a pixel's on the layer): octaves too fine for it give way to their mean, so
+// that a far, wide pixel shows the field smoothed rather than its noise. Width 0: every octave.
+float cloudCover(vec2 groundXz, float width)
 {
     vec2 p = (groundXz + CloudLayerParams.offset) / CloudFeatureSize;
     float n = 0.0;
     float amplitude = 0.5;
     float roughness = mix(0.35, 0.6, clamp(CloudLayerParams.variety, 0.0, 1.0));
     float total = 0.0;
+    float period = CloudFeatureSize;
     for (int octave = 0; octave < 4; ++octave) {
-        n += amplitude * cloudValueNoise(p);
+        float value = cloudValueNoise(p);
+        // Whole while a period spans four widths, its mean from two down.
+        float kept = clamp(2.0 - 4.0 * width / period, 0.0, 1.0);
+        n += amplitude * (kept < 1.0 ? mix(0.5, value, kept) : value);
         total += amplitude;
         p = p * 2.03 + vec2(17.1, 5.7);
+        period /= 2.03;
         amplitude *= roughness;
     }
     n /= total;
@@ -54,6 +61,11 @@ float cloudCover(vec2 groundXz)
     float density = clamp(CloudLayerParams.density, 0.0, 1.0);
     float threshold = 1.1 - 0.9 * density;
     return max(clamp((n - threshold) / 0.2, 0.0, 1.0), clamp((density - 0.9) * 10.0, 0.0, 1.0));
+}
+
+float cloudCover(vec2 groundXz)
+{
+    return cloudCover(groundXz, 0.0);
 }
 
 // The light the layer lets through along the ray towards the sun from a point below it.
