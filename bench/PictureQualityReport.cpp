@@ -1,34 +1,33 @@
 // The picture quality report: the generated house (bench/quality/GeneratedHouse) rendered by our
 // renderer through its exported interface, and by Blender as measuring peers run as black boxes
 // (Cycles, path-traced, as the reference; EEVEE as the real-time peer), from the same glTF file,
-// camera and sun, each under a clear sky (ours with its low clouds off). Three scenes: the main job's Vienna on 20 June 2020
-// at 10:30 from the south-west (one wall in the sun, one turned away from it), at 15:00 from the
-// south-east with the windows open on a room that a lamp lights, and an evening sun 20 degrees
-// high. The reference's sky is our air's, scattering the sunlight any number of times, scaled so
-// that its light on level ground over the sun's is Bird and Hulstrom's clear sky's at the scene's
-// sun (quality/ClearSky), behind the sun lamp of Blender's physical sky; --uniformly-scaled-sky
-// takes Blender's physical sky, which scatters the sunlight once, scaled evenly to that light
-// (Blender's own measured by sky_figures.py), and --once-scattered-sky keeps it unscaled. The
-// reference's air between the camera and the house is our renderer's height fog at its default
-// settings (quality/HeightFog: the same extinction over the ground and falloff with height, scattering as
-// the sky's air), lit by the reference's sun and sky (its light on the far lawn printed beside our
-// fog's); --fog-free-reference leaves it out (no air at all). Prints,
-// per scene, the SSIM and PSNR of our picture and of EEVEE's against the reference, over the
-// house and the ground, after matching exposure, the SSIM over the windows' panes, and per region
-// (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the brightness to the
-// reference's, for our picture as the default level draws it and once more without what the
-// reference has not (the bloom; against the fog-free reference the height fog too; --no-bare
-// leaves that out); writes the pictures
-// and their differences as PNG into a folder per scene, and closes with the table of all scenes
-// and which goals hold. With --sky it prints instead the sky-to-sun balance of our sky, Blender's
-// physical sky and a published clear-sky model at sun heights of 20, 45 and 65 degrees
+// camera and sun, each under a clear sky (ours with its low clouds off). Three scenes: the main
+// job's Vienna on 20 June 2020 at 10:30 from the south-west (one wall in the sun, one turned away
+// from it), at 15:00 from the south-east with the windows open on a room that a lamp lights, and an
+// evening sun 20 degrees high. The reference's sky is our air's, scattering the sunlight any number
+// of times, scaled so that its light on level ground over the sun's is Bird and Hulstrom's clear
+// sky's at the scene's sun (quality/ClearSky), behind the sun lamp of Blender's physical sky;
+// --uniformly-scaled-sky takes Blender's physical sky, which scatters the sunlight once, scaled
+// evenly to that light (Blender's own measured by sky_figures.py), and --once-scattered-sky keeps
+// it unscaled. The reference's air between the camera and the house is our renderer's height fog at
+// its default settings (quality/HeightFog: the same extinction over the ground and falloff with
+// height, scattering as the sky's air), lit by the reference's sun and sky (its light on the far
+// lawn printed beside our fog's); --fog-free-reference leaves it out (no air at all). Prints, per
+// scene, the SSIM and PSNR of our picture and of EEVEE's against the reference, over the house and
+// the ground, after matching exposure, the SSIM over the windows' panes, and per region (sky,
+// sunlit and shaded wall, sunlit and shaded ground) the ratio of the brightness to the reference's,
+// for our picture as the default level draws it and once more without what the reference has not
+// (the bloom; against the fog-free reference the height fog too; --no-bare leaves that out); writes
+// the pictures and their differences as PNG into a folder per scene, and closes with the table of
+// all scenes and which goals hold. With --sky it prints instead the sky-to-sun balance of our sky,
+// Blender's physical sky and a published clear-sky model at sun heights of 20, 45 and 65 degrees
 // (quality/SkyFigures). With --fog-transmittance it prints instead the fog's transmittance along
 // level and rising paths at known heights, ours from the fog's formula beside Cycles' rendered
-// through the reference's medium (fog_transmittance.py). With --quality-per-second it prints instead,
-// per scene, the picture's quality per second beside Cycles': our first still (1920x1080 unless
-// --size says otherwise) timed from its request to its file, and Low's (`sys_spec 0`), beside a
-// Cycles still given the same time (its sample count found by timing Blender's render call), each
-// scored against the reference as the report scores ours.
+// through the reference's medium (fog_transmittance.py). With --quality-per-second it prints
+// instead, per scene, the picture's quality per second beside Cycles': our first still (1920x1080
+// unless --size says otherwise) timed from its request to its file, and Low's (`sys_spec 0`),
+// beside a Cycles still given the same time (its sample count found by timing Blender's render
+// call), each scored against the reference as the report scores ours.
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
 //                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]...
