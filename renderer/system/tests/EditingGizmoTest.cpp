@@ -60,9 +60,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        // A clear sky: the pictures are searched for the placeholder's yellow and the arrow's red,
-        // and the sky's clouds, filled in over the screen sky's frames, would join the search
-        // between one picture and the next.
+        // A clear sky: the placeholder shows some 40 pixels of its yellow, and under the clouds'
+        // sky, whose light the screen sky fills in over its frames, a pixel or two at the colour's
+        // bounds came and went between one picture and the next, moving its centre by a pixel.
         console("r_cloudDensity 0");
         // Standing 5 m in front of the placeholder, looking level along -Z at it.
         standLookingAlongMinusZ(0.0f, 0.5f, 5.0f);
