@@ -515,6 +515,15 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     if (!inputs.gBuffer || !inputs.camera || !inputs.lastCamera || !inputs.skybox || !fboManager) {
         return {};
     }
+    // A view that comes to rest converges from its own frames: the history of the interactive
+    // frames before them (a moving, subsampled or resized view's sparse samples, up to
+    // InteractiveHistory of them) would stay in the still's mean with as much weight as the still's
+    // own frames, and the picture the view rests at would depend on how it got there.
+    if (m_renderingMode.getQualityState() != settings::QualityState::HQ_CAPTURING
+        && m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        && m_renderingMode.currentFrameSampleIndex() == 0) {
+        dropHistory();
+    }
     requestTextures(*inputs.gBuffer);
     updateSunlightChangeFactor(inputs.sunDirection);
     m_previousDenoiserConfig = m_denoiserConfig;

@@ -1250,6 +1250,8 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesTheFilterSmoothsTheTracedL
     ASSERT_TRUE(framesUntilTraced());
     const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
+    // From a view at rest, whose history the sway carries over.
+    ASSERT_TRUE(framesUntilConverged());
     // The camera sways a little over the floor: every frame is an interactive one.
     swayOverTheFloor(8);
     EXPECT_EQ(gi->getLastFilterRun().passes, 2);
@@ -2207,7 +2209,9 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesOnePixelOfEachBlockTakesTh
     EXPECT_LT(std::count(times.begin(), times.end(), 0), std::ptrdiff_t(times.size()) / 100);
     EXPECT_GT(std::count(times.begin(), times.end(), 1), std::ptrdiff_t(times.size()) * 9 / 10)
         << "each pixel traced once in 16 frames";
-    // At rest again every pixel takes its sample each frame.
+    // At rest again the still's first frame starts its samples afresh, and from then on every
+    // pixel takes its sample each frame.
+    frame();
     const std::vector<int> resting = tracedOverAFrame(GIBase::ConvergingHistory, [this] { frame(); });
     EXPECT_NE(mode->getQualityState(), settings::QualityState::DEFAULT);
     EXPECT_EQ(std::count(resting.begin(), resting.end(), 1), std::ptrdiff_t(resting.size()));
@@ -2260,6 +2264,47 @@ TEST_P(GlobalIlluminationTracerTest, AfterADragEveryPixelHasLightAndTheViewAtRes
         level += glm::length(glm::vec3(before[p]));
     }
     EXPECT_LT(difference / std::max(level, 1e-9), 0.05);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A view that comes to rest converges from its own frames: the samples a moving view's sparse
+// frames left in the diffuse history weighed in the still's mean as much as its first frames, so
+// that the picture the view rested at depended on the way it came (a main job's view resized
+// while its frames were subsampled rested at a lighter room behind the window than one resized
+// at full resolution).
+TEST_P(GlobalIlluminationTracerTest, AViewComingToRestConvergesFromItsOwnFramesAlone)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    // The most samples in the mean of a pixel that shows a surface.
+    const auto mostSamples = [this, gi] {
+        const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
+        const std::vector<glm::vec4> distances = readColours(gi->getSurfaceDistances());
+        float most = 0.0f;
+        for (size_t p = 0; p < cache.size() && p < distances.size(); ++p) {
+            most = distances[p].r > 0.0f ? std::max(most, cache[p].a) : most;
+        }
+        return most;
+    };
+    // A drag, then interactive frames of the camera where it stopped (as a resize keeps them).
+    swayOverTheFloor(4);
+    camera->updateCurrentCameras(frontCamera(FrameSize), frontCamera(FrameSize));
+    for (int i = 0; i < 2 * int(GIBase::InteractiveHistory); ++i) {
+        frame(InterruptionRequest::MOVEMENT);
+    }
+    ASSERT_GE(mostSamples(), GIBase::InteractiveHistory / 2) << "the interactive frames' history";
+    for (int i = 0; i < 50 && mode->getFrameAccumulationState() != RenderingMode::FrameAccumulationState::CONVERGING;
+         ++i) {
+        frame();
+    }
+    ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+    ASSERT_EQ(mode->currentFrameSampleIndex(), 0u) << "the still's first frame";
+    const uint64_t dispatched = gi->getDiffuseDispatchCount();
+    EXPECT_LE(mostSamples(), 4.0f) << "the still's first frame holds its own samples only";
+    frames(3);
+    EXPECT_GT(gi->getDiffuseDispatchCount(), dispatched);
+    EXPECT_GE(mostSamples(), 3.0f) << "the still's frames keep their samples";
     EXPECT_EQ(validationErrors(), "");
 }
 
