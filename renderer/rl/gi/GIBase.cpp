@@ -515,15 +515,6 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     if (!inputs.gBuffer || !inputs.camera || !inputs.lastCamera || !inputs.skybox || !fboManager) {
         return {};
     }
-    // A view that comes to rest converges from its own frames: the history of the interactive
-    // frames before them (a moving, subsampled or resized view's sparse samples, up to
-    // InteractiveHistory of them) would stay in the still's mean with as much weight as the still's
-    // own frames, and the picture the view rests at would depend on how it got there.
-    if (m_renderingMode.getQualityState() != settings::QualityState::HQ_CAPTURING
-        && m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
-        && m_renderingMode.currentFrameSampleIndex() == 0) {
-        dropHistory();
-    }
     requestTextures(*inputs.gBuffer);
     updateSunlightChangeFactor(inputs.sunDirection);
     m_previousDenoiserConfig = m_denoiserConfig;
@@ -821,8 +812,15 @@ uint32_t GIBase::FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t sam
 
 bool GIBase::diffuseHistoryReset() const
 {
+    // A still converges from its own frames, a capture's and a view's that comes to rest alike:
+    // the interactive frames' history before them (a moving, subsampled or resized view's sparse
+    // samples, up to InteractiveHistory of them) would stay in the still's mean with as much weight
+    // as its first frames, and the picture the view rests at would depend on how it got there.
+    const bool firstStillFrame =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        && m_renderingMode.currentFrameSampleIndex() == 0;
     return registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
-           || m_renderingMode.isFirstCapturingConvergenceFrame();
+           || m_renderingMode.isFirstCapturingConvergenceFrame() || firstStillFrame;
 }
 
 bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHistory)

@@ -738,7 +738,7 @@ private:
     // surfaces as the last camera saw them, dropped on a reset.
     bool diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHistory);
     // Whether the frame's diffuse history is dropped (a raised render state, the first frame of a
-    // capture's convergence, r_giRecalculateDiffuse).
+    // still's convergence, a capture's or a view's, r_giRecalculateDiffuse).
     bool diffuseHistoryReset() const;
     // The previous frame's diffuse cache `history` (and its squared brightness `lumaSq`, when
     // valid) carried over to the current view: kept where the last camera saw the same surface
