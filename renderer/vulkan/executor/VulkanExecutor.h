@@ -543,6 +543,9 @@ private:
     // for it (Refused when that work cannot be waited for).
     enum class BufferWriteRoute { Host, Recorded, Refused };
     BufferWriteRoute bufferWriteRoute(const BufferResource& buffer);
+    // Writes `bytes` at `at` from the host into the buffer's mapped memory (zeros without `data`)
+    // and flushes them.
+    void writeFromHost(BufferResource& buffer, uint64_t at, uint64_t bytes, const void* data);
     // Forgets the submissions known to have finished.
     void retireFinishedSubmissions();
     // When the buffer's last recorded access writes it, makes that write visible to the host:

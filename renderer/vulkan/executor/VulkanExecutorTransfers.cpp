@@ -193,6 +193,19 @@ VulkanExecutor::BufferWriteRoute VulkanExecutor::bufferWriteRoute(const BufferRe
     return waitUntilUnused(buffer) ? BufferWriteRoute::Host : BufferWriteRoute::Refused;
 }
 
+void VulkanExecutor::writeFromHost(BufferResource& buffer, uint64_t at, uint64_t bytes, const void* data)
+{
+    auto* mapped = static_cast<uint8_t*>(buffer.map(0, VK_WHOLE_SIZE));
+    if (data != nullptr) {
+        std::memcpy(mapped + at, data, bytes);
+    } else {
+        std::memset(mapped + at, 0, bytes);
+    }
+    buffer.unmap();
+    m_device.translateToException(m_device.getVmaAllocator()->flushAllocation(buffer.vmaAllocation(), at, bytes),
+                                  "vmaFlushAllocation failed");
+}
+
 void VulkanExecutor::executeTransferOperation(rhi::TransferOperation& transfer)
 {
     startCommandBuffer();
@@ -295,12 +308,7 @@ void VulkanExecutor::clearBuffer(const std::shared_ptr<BufferResource>& buffer)
         return;
     }
     if (route == BufferWriteRoute::Host) {
-        auto* mapped = static_cast<uint8_t*>(buffer->map(0, VK_WHOLE_SIZE));
-        std::memset(mapped, 0, buffer->size());
-        buffer->unmap();
-        m_device.translateToException(
-            m_device.getVmaAllocator()->flushAllocation(buffer->vmaAllocation(), 0, VK_WHOLE_SIZE),
-            "vmaFlushAllocation failed");
+        writeFromHost(*buffer, 0, buffer->size(), nullptr);
         return;
     }
     PipelineBarrierBuilder barriers = createPipelineBarrierBuilder();
@@ -381,11 +389,7 @@ void VulkanExecutor::updateBufferData(const std::shared_ptr<BufferResource>& buf
         return;
     }
     if (route == BufferWriteRoute::Host) {
-        auto* mapped = static_cast<uint8_t*>(buffer->map(0, VK_WHOLE_SIZE));
-        std::memcpy(mapped + at, data, bytes);
-        buffer->unmap();
-        m_device.translateToException(m_device.getVmaAllocator()->flushAllocation(buffer->vmaAllocation(), at, bytes),
-                                      "vmaFlushAllocation failed");
+        writeFromHost(*buffer, at, bytes, data);
         return;
     }
     PipelineBarrierBuilder barriers = createPipelineBarrierBuilder();
