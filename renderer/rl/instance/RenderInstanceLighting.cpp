@@ -359,6 +359,15 @@ void RenderInstance::drawSkyLight(GBuffer& gBuffer, const FrameLighting& lightin
 {
     // The sky box's light on every surface, its diffuse light and its reflection, unless the traced
     // indirect light and reflections bring the sky's light (and the scene's) in their place.
+    // Where they do, this pass adds the moon's ambient light alone, under the ambient occlusion.
+    // With the sun above the horizon the sky's light on level ground is at least ten thousand times
+    // that ambient light (a degree up: 20 against 0.001), far below a display step: the pass and its
+    // occlusion are left out, and the occlusion's history with them, so that a night after the day
+    // starts its own.
+    if (lighting.gi && m_sunDirection.y > 0.0f) {
+        m_ssao.dropHistory();
+        return;
+    }
     if (lighting.skybox) {
         skyboxLighting(registry, m_lightBuffer, lighting.skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
                        ambientOcclusion(gBuffer), executor, lighting.gi, lighting.gi, lighting.circumsolarSun,

@@ -74,6 +74,8 @@ public:
     static glm::vec2 HistoryScale(const world::Camera& lastCamera, const world::Camera& camera, glm::uvec2 historySize);
 
     const rhi::RenderTarget& getPreviousResult() const noexcept { return m_previousResult; }
+    // Forgets the previous result: the next interactive frame's temporal filter starts afresh.
+    void dropHistory() noexcept { m_previousResult = {}; }
 
 private:
     rhi::RenderTarget mainPass(const GBuffer& gBuffer, const world::CameraUbo::CameraBuffer& camera, bool pathtrace);

@@ -8,6 +8,7 @@
 // surfaces take the sky's light once, neither more nor less; and the levels agree, a detail level
 // changing the picture's detail, not its light. The validation layer stays silent.
 
+#include "SectionRecorder.h"
 #include "SkyBoxTexels.h"
 #include "SkyLightMeasure.h"
 
@@ -21,6 +22,7 @@
 #include "rl/sky/SkyRadiance.h"
 #include "textures/cubemaps/CubemapManager.h"
 #include "world/materials/MaterialParams.h"
+#include "world/time/TimeOfDay.h"
 
 #include "rhi/Cubemap.h"
 
@@ -28,6 +30,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <string>
 
 namespace vistrel::renderer::rl::testing {
 namespace skylightongroundtest {
@@ -177,7 +181,10 @@ protected:
 
     // The same from the sky the box is drawn from, our sky model on the processor (the sky
     // shader's copy, its land the floor's), summed over 64 x 64 directions a face.
-    double modelSkyOverSun(double elevation)
+    double modelSkyOverSun(double elevation) { return modelSkyOnLevelGround() / sunOnLevelGround(elevation); }
+
+    // That sky's irradiance on level ground in the light buffer's units (luminance).
+    double modelSkyOnLevelGround()
     {
         const AtmosphereRenderer::Parameters air = renderer->getAtmosphere().getParameters();
         const sky::SkyRadiance model(air.sunDirection, sky::MultipleScattering::forAlbedo(air.groundAlbedo),
@@ -198,7 +205,7 @@ protected:
                 }
             }
         }
-        return luminance(glm::vec3(irradiance * double(air.sunIntensity))) / sunOnLevelGround(elevation);
+        return luminance(glm::vec3(irradiance * double(air.sunIntensity)));
     }
 
     // The sun's light on level ground in the light buffer's units: a white surface facing the sun
@@ -229,6 +236,48 @@ TEST_F(SkyLightOnGroundTest, TheTracedLightOnOpenGroundIsTheSkysOwnAtEveryLevelT
         most = std::max(most, ratio);
     }
     EXPECT_LE(most / least - 1.0, LevelSpread) << "the detail levels light the ground alike";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The shaders a renderer's frames drew.
+class DrawRecorder : public SectionRecorder {
+public:
+    void beforeDrawCall(const rhi::DrawCall& call, rhi::GraphicsApiMode) override { shaders.emplace(call.getName()); }
+    std::set<std::string> shaders;
+};
+
+// Where the traced light brings the sky's light, the sky box's pass adds the moon's ambient light
+// alone, under the screen's ambient occlusion. With the sun up, even a degree above the horizon,
+// the sky's light on level ground stands orders of magnitude above that ambient light: neither the
+// pass nor the occlusion is drawn. At night the ambient light is what the sky leaves, and both are.
+TEST_F(SkyLightOnGroundTest, WithTheSunUpTheTracedLightDrawsNoMoonlitAmbientNorItsOcclusion)
+{
+    struct Case {
+        double elevation;
+        bool drawn;
+    };
+    for (const Case& c : {Case{1.0, false}, Case{-10.0, true}}) {
+        SCOPED_TRACE(c.elevation);
+        renderConverged(Levels[0], c.elevation);
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The traced light's frames: a view that moves, and one at rest.
+        auto recorder = std::make_shared<DrawRecorder>();
+        executor().addListener(recorder);
+        frame(InterruptionRequest::MOVEMENT);
+        frame();
+        executor().removeListener(recorder);
+        ASSERT_TRUE(recorder->shaders.count("Vistrel/GI/GiOverlay.glsl")) << "the traced light drawn";
+        EXPECT_EQ(recorder->shaders.count("Vistrel/Post/ssao.glsl"), c.drawn ? 1u : 0u);
+        EXPECT_EQ(recorder->shaders.count("Vistrel/Sky/SkyboxLighting.glsl"), c.drawn ? 1u : 0u);
+        if (c.elevation > 0.0) {
+            // The sky box's level of the diffuse light holds the irradiance over pi.
+            const double sky = modelSkyOnLevelGround() / std::numbers::pi;
+            const double moon = luminance(world::TimeOfDay::GetMoonAmbient(context->registry));
+            EXPECT_GT(sky, 1e4 * moon) << "the sky's light on level ground " << sky << ", the moon's ambient " << moon;
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
