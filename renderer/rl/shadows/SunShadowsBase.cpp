@@ -387,6 +387,7 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
 {
     m_lastDrawn = 0;
     m_lastKept = 0;
+    m_viewMoving = accumulation == RenderingMode::FrameAccumulationState::INTERRUPTED;
     if (!m_sceneBox.isValid() || !m_cascadeArray) {
         return; // no models (or no maps yet): the maps keep what they hold
     }

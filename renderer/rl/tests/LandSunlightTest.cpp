@@ -9,8 +9,9 @@
 // the wall's foot to d away seen from the height y. The ambient occlusion is left out, as with a
 // headset at the Low level. A room high over sunlit ground, seen through its window, keeps of that
 // bounce on its back wall only the share of its lower half-space that leaves through the window onto
-// sunlit ground: the rest meets the room's floor, in the room's shadow, not the land below. The
-// validation layer stays silent.
+// sunlit ground: the rest meets the room's floor, in the room's shadow, not the land below. While
+// the view moves each pixel follows fewer rays, turned its own way: over the pixels of a frame the
+// walls lose what they lose at rest. The validation layer stays silent.
 
 #include "FrameTestSupport.h"
 
@@ -217,8 +218,11 @@ protected:
         SkyLitQuadsTest::TearDown();
     }
 
-    // The light at the view's middle (the wall's middle) with the sky box's land of `land`.
-    float wallLight(const glm::vec3& land)
+    // The light at the view's middle (the wall's middle) with the sky box's land of `land`: the
+    // mean of the 2 around.x by 2 around.y texels about it. When `moving`, in the next frame of a view
+    // that moves (each pixel's rays then turn their own way, as a moving view's temporal filter
+    // takes them together).
+    float wallLight(const glm::vec3& land, bool moving = false, glm::uvec2 around = glm::uvec2(1))
     {
         CompositeBackground background;
         background.skyboxShading = sky;
@@ -237,19 +241,25 @@ protected:
         instance->setSunShadows(sunShadows.get());
         instance->setCamera(*viewCamera, nullptr, 1.0f, 1.0f);
         instance->startPipeline();
+        if (moving) {
+            mode->interrupt(RenderingMode::InterruptionRequest::MOVEMENT);
+            mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+            EXPECT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::INTERRUPTED);
+            instance->setCamera(*viewCamera, nullptr, 1.0f, 1.0f);
+            instance->startPipeline();
+        }
         const std::vector<glm::vec4> light = readColours(instance->getLightBuffer());
         if (light.size() != size_t(view.x * view.y)) {
             ADD_FAILURE() << "the light buffer has " << light.size() << " texels";
             return 0.0f;
         }
-        // The four texels about the view's middle.
         float sum = 0.0f;
-        for (const uint32_t row : {view.y / 2 - 1, view.y / 2}) {
-            for (const uint32_t column : {view.x / 2 - 1, view.x / 2}) {
+        for (uint32_t row = view.y / 2 - around.y; row < view.y / 2 + around.y; ++row) {
+            for (uint32_t column = view.x / 2 - around.x; column < view.x / 2 + around.x; ++column) {
                 sum += light[row * view.x + column].r;
             }
         }
-        return 0.25f * sum;
+        return sum / float(4 * around.x * around.y);
     }
     static glm::vec3 sun() { return sunDirection(); }
 
@@ -282,6 +292,10 @@ TEST_P(LandSunlightTest, AWallLosesTheLandsSunlitBounceByTheShareOfItsGroundInIt
     ASSERT_GT(whole, 0.5f) << "the sky lights the wall";
     EXPECT_NEAR(whole - mended, fullShare * shaded, 0.1f * fullShare)
         << "the wall loses the bounce of its shaded ground (" << shaded << " of the lower half-space's), of " << whole;
+    // While the view moves each pixel follows fewer rays, turned its own way: the mean of the
+    // middle rows' pixels loses the same.
+    const float moving = wallLight(LandAlbedo, true, {Size.x / 2, 1});
+    EXPECT_NEAR(whole - moving, fullShare * shaded, 0.1f * fullShare) << "the moving view's middle rows, of " << whole;
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -298,6 +312,13 @@ TEST_F(LandSunlightRoomTest, ARoomsBackWallKeepsOnlyTheBounceOfTheSunlitGroundIt
     // Within a quarter of the whole bounce: the frame's depth shows the room's floor where the window does.
     EXPECT_NEAR(kept, through, 0.25f) << "the back wall keeps " << kept << " of the land's sunlit bounce, where "
                                       << through << " of its lower half-space leaves the window onto sunlit ground";
+    // While the view moves, over a block of the back wall about its middle, as at rest over it:
+    // within the few rays' noise over the block's 64 pixels.
+    const glm::uvec2 block(8, 2);
+    const float wholeBlock = wallLight(glm::vec3(0.0f), false, block);
+    const float keptAtRest = 1.0f - (wholeBlock - wallLight(LandAlbedo, false, block)) / fullShare;
+    const float keptMoving = 1.0f - (wholeBlock - wallLight(LandAlbedo, true, block)) / fullShare;
+    EXPECT_NEAR(keptMoving, keptAtRest, 0.15f) << "while the view moves";
     EXPECT_EQ(validationErrors(), "");
 }
 

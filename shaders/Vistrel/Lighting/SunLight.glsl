@@ -350,9 +350,16 @@ float normalLift(float cosine)
 #if defined(LAND_SUNLIGHT)
 #include "../Post/ViewDepth.glsl"
 
-// The rays a surface sends into the lower half-space to find its ground's sunlit share, the steps
-// each is followed in through the frame's depth, and the halvings that find where one passes it.
-const int LandRays = 8;
+// The rays a surface sends into the lower half-space to find its ground's sunlit share (LAND_RAYS:
+// fewer while the view moves), the steps each is followed in through the frame's depth, and the
+// halvings that find where one passes it. LAND_PIXEL_TURN (a moving view, whose frames all take
+// the first frame sample) turns each pixel's rays by an angle of its own: the surfaces pass
+// under the turns as the view moves, and the temporal filter takes them together where a
+// turn shared by every pixel would leave the few rays' error on all of them alike.
+#if !defined(LAND_RAYS)
+#define LAND_RAYS 8
+#endif
+const int LandRays = LAND_RAYS;
 const int LandSteps = 5;
 const int LandRefinements = 3;
 
@@ -507,6 +514,15 @@ float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
     vec3 b = cross(worldNormal, t);
     float frameTurn = 2.39996323 * float(CameraDataUbo.frameSampleIndex);
     mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+    // Each ray at the middle of its share of the disc's rings.
+    float ring = 0.5;
+#if defined(LAND_PIXEL_TURN)
+    // Interleaved gradient noise of the pixel: its rays' turn, and where in its ring each lies
+    // (the few rings would otherwise see the ground at a few angles below the horizon only).
+    float pixelTurn = 6.28318531 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    turn = mat2(cos(pixelTurn), sin(pixelTurn), -sin(pixelTurn), cos(pixelTurn)) * turn;
+    ring = fract(52.9829189 * fract(dot(gl_FragCoord.xy + vec2(47.0, 17.0), vec2(0.06711056, 0.00583715))));
+#endif
     // The steps start a pixel off the surface; their lengths move with the frame sample.
     float pixelWorld = 2.0 * length(worldPosition - CameraDataUbo.eyePosition)
                        / (abs(CameraDataUbo.projection[1][1]) * CameraDataUbo.shadingResolution.y);
@@ -515,7 +531,7 @@ float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
     float lit = 0.0;
     float count = 0.0;
     for (int i = 0; i < LandRays; ++i) {
-        vec2 disc = turn * coneTap(i, 0.5, LandRays);
+        vec2 disc = turn * coneTap(i, ring, LandRays);
         vec3 d = t * disc.x + b * disc.y + worldNormal * sqrt(max(1.0 - dot(disc, disc), 0.0));
         if (d.y < -1e-3) {
             vec3 ground = worldPosition + d * (above / -d.y);
