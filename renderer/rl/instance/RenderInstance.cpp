@@ -370,7 +370,9 @@ bool RenderInstance::prepareCapturePipelines()
         return false;
     }
     rhi::RenderExecutor::PipelinePreparation preparing(executor);
-    ambientOcclusion(gBuffer);
+    if (!skyBoxLightLeftOut(globalIlluminationWanted())) {
+        ambientOcclusion(gBuffer);
+    }
     if (m_gi) {
         m_gi->prepareCapturePipelines(currentCamera);
     }

@@ -332,6 +332,9 @@ private:
     // passes of the new world's first frame.
     bool globalIlluminationWanted();
     bool giAwaitsWorldStructure() const;
+    // Whether the sky box's pass and its ambient occlusion are left out of a frame whose traced
+    // light is drawn (`gi`) or not: by day, when the pass would add only the moon's ambient light.
+    bool skyBoxLightLeftOut(bool gi) const;
     // Whether the world has anything to draw into the view's G-buffer (a model entity).
     // Without it no pixel is a surface: the traced light would land nowhere and is not traced.
     bool sceneHasSurfaces() const;

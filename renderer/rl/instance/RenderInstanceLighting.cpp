@@ -158,6 +158,15 @@ bool RenderInstance::globalIlluminationWanted()
            && cameraBuffer.buffer;
 }
 
+bool RenderInstance::skyBoxLightLeftOut(bool gi) const
+{
+    // Where the traced light brings the sky's light, the sky box's pass adds the moon's ambient
+    // light alone, under the ambient occlusion. With the sun above the horizon the sky's light on
+    // level ground is at least ten thousand times that (a degree up: 20 against 0.001), far below a
+    // display step.
+    return gi && m_sunDirection.y > 0.0f;
+}
+
 bool RenderInstance::giAwaitsWorldStructure() const
 {
     return m_giBVHUpdater && m_giBVHUpdater->isStandInAwaitingWorld();
@@ -358,13 +367,9 @@ void RenderInstance::drawSunlight(GBuffer& gBuffer, FrameLighting& lighting)
 void RenderInstance::drawSkyLight(GBuffer& gBuffer, const FrameLighting& lighting)
 {
     // The sky box's light on every surface, its diffuse light and its reflection, unless the traced
-    // indirect light and reflections bring the sky's light (and the scene's) in their place.
-    // Where they do, this pass adds the moon's ambient light alone, under the ambient occlusion.
-    // With the sun above the horizon the sky's light on level ground is at least ten thousand times
-    // that ambient light (a degree up: 20 against 0.001), far below a display step: the pass and its
-    // occlusion are left out, and the occlusion's history with them, so that a night after the day
-    // starts its own.
-    if (lighting.gi && m_sunDirection.y > 0.0f) {
+    // indirect light and reflections bring the sky's light (and the scene's) in their place. Left
+    // out, the occlusion's history goes with it, so that a night after the day starts its own.
+    if (skyBoxLightLeftOut(lighting.gi)) {
         m_ssao.dropHistory();
         return;
     }

@@ -132,9 +132,9 @@ public:
     // the land's sunlit bounce too (landSunlight), by the share of the ground before a surface
     // (the global box's floor, or the first surface the frame's depth shows on the way: a room's
     // floor) that the cascades see sunlit. While the view moves (the last drawSunShadowMap's
-    // accumulation interrupted) that share follows MovingLandRays rays a pixel in place of
-    // LandRays, turned by an angle of each pixel's own: the surfaces pass under the turns as the
-    // view moves, and the temporal filter takes them together. Answers whether it drew.
+    // accumulation interrupted) that share follows fewer rays a pixel, turned by an angle of each
+    // pixel's own (SunLight.glsl's LAND_MOVING_VIEW): the surfaces pass under the turns as the view
+    // moves, and the temporal filter takes them together. Answers whether it drew.
     bool drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
@@ -147,11 +147,6 @@ public:
     // the sky box's land below the horizon shows of the sun, and what drawSunlight brings back of
     // it by the share of the ground it sees sunlit (black below the horizon).
     glm::vec3 landSunlight(const glm::vec3& albedo) const;
-
-    // The rays a pixel follows to its ground's sunlit share, at rest and while the view moves: each
-    // costs the pass about as much as the rest of it.
-    static constexpr int LandRays = 8;
-    static constexpr int MovingLandRays = 2;
 
     // ---- Values of the current state, for readers and tests ---------------------------------
     uint32_t getResolution() const noexcept { return m_resolution; }

@@ -108,10 +108,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     const glm::vec3 land = circumsolar.sky ? landSunlight(circumsolar.landAlbedo) : glm::vec3(0.0f);
     const bool landLight = glm::any(glm::greaterThan(land, glm::vec3(0.0f)));
     params.setEmptyMacro("LAND_SUNLIGHT", landLight);
-    if (landLight) {
-        params.setConstant("LAND_RAYS", m_viewMoving ? MovingLandRays : LandRays);
-    }
-    params.setEmptyMacro("LAND_PIXEL_TURN", landLight && m_viewMoving);
+    params.setEmptyMacro("LAND_MOVING_VIEW", landLight && m_viewMoving);
     // The cone's share for blocks of pixels first (the web form follows it at every pixel).
     const std::shared_ptr<rhi::TextureBase> lightTexture = lightBuffer.getTexture();
     const bool coneBlocks =

@@ -350,16 +350,18 @@ float normalLift(float cosine)
 #if defined(LAND_SUNLIGHT)
 #include "../Post/ViewDepth.glsl"
 
-// The rays a surface sends into the lower half-space to find its ground's sunlit share (LAND_RAYS:
-// fewer while the view moves), the steps each is followed in through the frame's depth, and the
-// halvings that find where one passes it. LAND_PIXEL_TURN (a moving view, whose frames all take
-// the first frame sample) turns each pixel's rays by an angle of its own: the surfaces pass
-// under the turns as the view moves, and the temporal filter takes them together where a
-// turn shared by every pixel would leave the few rays' error on all of them alike.
-#if !defined(LAND_RAYS)
-#define LAND_RAYS 8
+// The rays a surface sends into the lower half-space to find its ground's sunlit share, the steps
+// each is followed in through the frame's depth, and the halvings that find where one passes it.
+// Each ray costs the pass about as much as the rest of it: with LAND_MOVING_VIEW (a moving view,
+// whose frames all take the first frame sample) a pixel follows two, turned by an angle of its
+// own, so that the surfaces pass under the turns as the view moves and the temporal filter takes
+// them together, where a turn shared by every pixel would leave the few rays' error on all of
+// them alike.
+#if defined(LAND_MOVING_VIEW)
+const int LandRays = 2;
+#else
+const int LandRays = 8;
 #endif
-const int LandRays = LAND_RAYS;
 const int LandSteps = 5;
 const int LandRefinements = 3;
 
@@ -516,7 +518,7 @@ float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
     mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
     // Each ray at the middle of its share of the disc's rings.
     float ring = 0.5;
-#if defined(LAND_PIXEL_TURN)
+#if defined(LAND_MOVING_VIEW)
     // Interleaved gradient noise of the pixel: its rays' turn, and where in its ring each lies
     // (the few rings would otherwise see the ground at a few angles below the horizon only).
     float pixelTurn = 6.28318531 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
