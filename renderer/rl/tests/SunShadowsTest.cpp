@@ -5,7 +5,7 @@
 // still view keeps its cascades until a caster, the sun or the camera moves, and a moving
 // camera's cascades stay on whole texels. Under a slab along a wall the wall is shadowed up to the
 // slab, the lit wall shows no acne, and the slab's shadow near it is as sharp as the maps' texels
-// allow. The validation layer stays silent.
+// allow and reaches where the sun puts it. The validation layer stays silent.
 
 #include "FrameTestSupport.h"
 
@@ -609,8 +609,13 @@ TEST_P(SunShadowsUnderASlabTest, TheWallJustUnderTheSlabIsShadowedAndTheLitWallS
 // a texel, so the light rises over the smallest filter's width (half a texel's disc and the
 // comparison's bilinear filter: about a texel across the sun's rays from 90 to 10 %; with the
 // fixed filter's disc of 1.06 texels besides, 1.7), seen from as far as before (the same
-// cascade) with a 32nd of a unit of wall a pixel.
-TEST_P(SunShadowsUnderASlabTest, AnEdgeNearItsCasterRisesWithinTheSmallestFiltersWidth)
+// cascade) with a 32nd of a unit of wall a pixel. And it lies where the sun puts it, tan(elevation)
+// units below the slab: half the lit wall's light within a texel of there across the sun's rays
+// (the maps' own bias moves it by a third of a texel to nearly one). The lookup lifted off the wall
+// along its normal leaves the shadow short by the lift's share: with a lift of 1.5 texels edge-on
+// the edge stood 1.6 texels high under a sun 60 degrees up (and an eave's band on its gable was a
+// third short in the picture report's houses).
+TEST_P(SunShadowsUnderASlabTest, AnEdgeNearItsCasterRisesWithinTheSmallestFiltersWidthWhereTheSunPutsIt)
 {
     context->registry.r_sunShadowResolution.value = 64;
     const float elevation = glm::radians(GetParam());
@@ -641,8 +646,11 @@ TEST_P(SunShadowsUnderASlabTest, AnEdgeNearItsCasterRisesWithinTheSmallestFilter
     const float high = heightAt(0.1f);
     ASSERT_GE(low, 0.0f) << "no edge in view";
     ASSERT_GE(high, low);
-    // Heights along the wall are stretched by 1 / cos(elevation) across the sun's rays.
+    // Heights along the wall are stretched by 1 / cos(elevation) across the sun's rays; the view's
+    // middle row is the geometric edge.
     EXPECT_LE((high - low) * cosine, 1.3f * texel) << "texel " << texel;
+    const float half = heightAt(0.5f);
+    EXPECT_LE(std::abs(half - 0.5f * span) * cosine, texel) << "texel " << texel << ", edge " << half;
     EXPECT_EQ(validationErrors(), "");
 }
 

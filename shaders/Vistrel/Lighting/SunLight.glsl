@@ -339,12 +339,14 @@ int chooseCascade(vec3 viewPosition, vec3 normal, float lift, out vec3 uvz)
 }
 
 // How far the lookup leaves the surface along its normal, in texels, for the sun's cosine on it:
-// the farther the more the surface turns from the sun (1.5 texels edge-on, none facing it), so
-// that across the filter's disc the surface's own texels lie behind it. It is not lifted towards
-// the sun: under an overhang that would pass above the caster.
+// the farther the more the surface turns from the sun (edge-on the sharpest filter's radius, half a
+// texel; none facing it), so that the surface's own texels lie behind it. No farther: a lookup
+// lifted off a wall leaves the shadow of a caster just above it short by the lift (an eave's on
+// its gable lost a third of its band at a texel and a half). It is not lifted towards the sun:
+// under an overhang that would pass above the caster.
 float normalLift(float cosine)
 {
-    return 1.5 * sqrt(max(1.0 - cosine * cosine, 0.0));
+    return SharpestFilterTexels * sqrt(max(1.0 - cosine * cosine, 0.0));
 }
 
 #if defined(LAND_SUNLIGHT)
