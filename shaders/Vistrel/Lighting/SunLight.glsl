@@ -351,6 +351,7 @@ float normalLift(float cosine)
 
 #if defined(LAND_SUNLIGHT)
 #include "../Post/ViewDepth.glsl"
+#include "../Frame/InterleavedGradientNoise.glsl"
 
 // The rays a surface sends into the lower half-space to find its ground's sunlit share, the steps
 // each is followed in through the frame's depth, and the halvings that find where one passes it.
@@ -523,9 +524,9 @@ float landSunlitShare(vec3 worldPosition, vec3 worldNormal)
 #if defined(LAND_MOVING_VIEW)
     // Interleaved gradient noise of the pixel: its rays' turn, and where in its ring each lies
     // (the few rings would otherwise see the ground at a few angles below the horizon only).
-    float pixelTurn = 6.28318531 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    float pixelTurn = 6.28318531 * interleavedGradientNoise(gl_FragCoord.xy);
     turn = mat2(cos(pixelTurn), sin(pixelTurn), -sin(pixelTurn), cos(pixelTurn)) * turn;
-    ring = fract(52.9829189 * fract(dot(gl_FragCoord.xy + vec2(47.0, 17.0), vec2(0.06711056, 0.00583715))));
+    ring = interleavedGradientNoise(gl_FragCoord.xy + vec2(47.0, 17.0));
 #endif
     // The steps start a pixel off the surface; their lengths move with the frame sample.
     float pixelWorld = 2.0 * length(worldPosition - CameraDataUbo.eyePosition)

@@ -56,6 +56,8 @@ void main()
 #endif
 
 #if defined(_FRAGMENT_)
+#include "../Frame/InterleavedGradientNoise.glsl"
+
 layout(location = 0) in vec2 inUv;
 layout(location = 1) flat in vec2 inExposureAndPivot;
 layout(location = 2) flat in vec3 inTint;
@@ -191,8 +193,7 @@ void main()
 #endif
 #if defined(DITHERING)
     // Interleaved gradient noise, moved every frame: at most half a step of the 8-bit output.
-    vec2 p = gl_FragCoord.xy + ToneMappingParams.ditherOffset * vec2(47.0, 17.0);
-    float noise = fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715))));
+    float noise = interleavedGradientNoise(gl_FragCoord.xy + ToneMappingParams.ditherOffset * vec2(47.0, 17.0));
     encoded = clamp(encoded + (noise - 0.5) / 255.0, 0.0, 1.0);
 #endif
     outColor = vec4(encoded, 1.0);
